@@ -1,0 +1,232 @@
+// Load and save at capacity, each beside the same work done with bare SQLite
+// calls into plain structs (the reference the program is measured against).
+#include "persistence/schema.h"
+#include "persistence/transfert.h"
+#include "platform/database.h"
+#include "platform/services.h"
+#include "store/journal.h"
+#include "store/state.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QTemporaryDir& dossier()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+QString cheminModele() { return dossier().filePath("modele.mdb"); }
+QString cheminTravail() { return dossier().filePath("bdd.mdb"); }
+
+// 2000 contacts and 1000 appointments with realistic text lengths.
+void creerModele()
+{
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    creerBaseVide(cheminModele());
+    platform::Base b(cheminModele(), platform::Base::Mode::LectureEcriture);
+    b.executer("BEGIN");
+    b.executer(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2000)"
+        " INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
+        " Telecopie, Societe, Portable, Email, Note)"
+        " SELECT 'Durand-' || i, 'Stéphanie', i || ' rue des Lilas', 'Bâtiment B', '69003',"
+        " 'Lyon', 'France', '04 78 12 34 56', '04 78 12 34 57', 'Société Générale des Eaux',"
+        " '06 12 34 56 78', 'stephanie.durand' || i || '@exemple.fr',"
+        " 'Rencontrée au salon de l''agriculture ; préfère être appelée le matin.' FROM n");
+    b.executer(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1000)"
+        " INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description, Priorite,"
+        " Id_contact) SELECT printf('%02d/05/2004', 3 + i % 7), printf('%02d:30', i % 24),"
+        " printf('%02d:59', i % 24), 'Réunion de suivi du projet n°' || i,"
+        " 'Préparer le compte rendu, apporter les devis signés et la liste des questions.',"
+        " i % 3, 1 + i % 2000 FROM n");
+    b.executer("COMMIT");
+}
+
+void copierModele()
+{
+    QFile::remove(cheminTravail());
+    QFile::copy(cheminModele(), cheminTravail());
+}
+
+void preparerProgramme()
+{
+    creerModele();
+    copierModele();
+    platform::services().dossierProgramme = [] { return dossier().path(); };
+}
+
+void load_capacity(benchmark::State& state)
+{
+    preparerProgramme();
+    for (auto _ : state) {
+        state.PauseTiming();  // the program loads once, into fresh tables
+        resetProgramState();
+        strAujourdhui = QStringLiteral("05/05/2004");
+        state.ResumeTiming();
+        subTransfert(false);
+        benchmark::DoNotOptimize(dernierRendezvous);
+    }
+}
+BENCHMARK(load_capacity)->Unit(benchmark::kMillisecond);
+
+struct ContactBrut { int id; std::string champs[13]; };
+struct RendezvousBrut { int id; std::string date, debut, fin, titre, description; int priorite, contact; };
+
+std::string colonne(sqlite3_stmt* s, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return p ? std::string(p, sqlite3_column_bytes(s, i)) : std::string();
+}
+
+void load_raw_sqlite(benchmark::State& state)
+{
+    preparerProgramme();
+    const std::string chemin = cheminTravail().toStdString();
+    for (auto _ : state) {
+        // Fresh structs each time, as the program's one load fills empty tables.
+        std::vector<ContactBrut> contacts(2001);
+        std::vector<RendezvousBrut> rdv(1001);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
+                               " Telephone, Telecopie, Societe, Portable, Email, Note FROM contact"
+                               " ORDER BY rowid", -1, &s, nullptr);
+        int n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW && n < 2000) {
+            ContactBrut& c = contacts[++n];
+            c.id = sqlite3_column_int(s, 0);
+            for (int i = 0; i < 13; ++i)
+                c.champs[i] = colonne(s, i + 1);
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "SELECT Id_rendezvous, Date, Heure_debut, Heure_fin, Titre,"
+                               " Description, Priorite, Id_contact FROM rendezvous ORDER BY rowid",
+                           -1, &s, nullptr);
+        n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW && n < 1000) {
+            RendezvousBrut& r = rdv[++n];
+            r.id = sqlite3_column_int(s, 0);
+            r.date = colonne(s, 1);
+            r.debut = colonne(s, 2);
+            r.fin = colonne(s, 3);
+            r.titre = colonne(s, 4);
+            r.description = colonne(s, 5);
+            r.priorite = sqlite3_column_int(s, 6);
+            r.contact = sqlite3_column_int(s, 7);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(load_raw_sqlite)->Unit(benchmark::kMillisecond);
+
+// 200 added, 200 modified and 200 deleted entries in each journal.
+void remplirJournaux()
+{
+    resetProgramState();
+    strAujourdhui = QStringLiteral("05/05/2004");
+    subTransfert(false);
+    for (int i = 0; i < 200; ++i) {
+        tabContact[1 + i].Note += QStringLiteral(" (modifié)");
+        noterModificationContact(1 + i);
+        noterSuppressionContact(1001 + i);
+        tabRendezvous[1 + i].Titre += QStringLiteral(" !");
+        noterModificationRendezvous(1 + i);
+        noterSuppressionRendezvous(501 + i);
+    }
+    for (int i = 0; i < 200; ++i) {
+        // The tables are full: new records take the slots of deleted ones'
+        // copies beyond capacity, so we add into a fresh state instead.
+        journalContact.ajoute.entrees.push_back(static_cast<qint16>(1201 + i));
+        tabContact[1201 + i].estNouveau = true;
+        journalRendezvous.ajoute.entrees.push_back(static_cast<qint16>(701 + i));
+        tabRendezvous[701 + i].estNouveau = true;
+    }
+}
+
+void save_full_journals(benchmark::State& state)
+{
+    preparerProgramme();
+    for (auto _ : state) {
+        state.PauseTiming();
+        copierModele();
+        remplirJournaux();
+        state.ResumeTiming();
+        const auto r = subTransfert(true);
+        if (!r.reussi)
+            state.SkipWithError(r.raison.toStdString().c_str());
+    }
+}
+BENCHMARK(save_full_journals)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void save_raw_sqlite(benchmark::State& state)
+{
+    preparerProgramme();
+    const std::string chemin = cheminTravail().toStdString();
+    const std::string texte = "Réunion de suivi du projet, nouvelle version";
+    for (auto _ : state) {
+        state.PauseTiming();
+        copierModele();
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        auto lancer = [&](const char* sql, int nbTextes, int nbEntiers, int cleDe) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+            for (int i = 0; i < 200; ++i) {
+                for (int c = 1; c <= nbTextes; ++c)
+                    sqlite3_bind_text(s, c, texte.data(), static_cast<int>(texte.size()), SQLITE_TRANSIENT);
+                for (int c = nbTextes + 1; c <= nbTextes + nbEntiers; ++c)
+                    sqlite3_bind_int(s, c, i % 3);
+                if (cleDe)
+                    sqlite3_bind_int(s, nbTextes + nbEntiers + (nbTextes + nbEntiers ? 1 : 1), cleDe + i);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        };
+        lancer("INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
+               " Telecopie, Societe, Portable, Email, Note) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)", 13, 0, 0);
+        lancer("DELETE FROM contact WHERE Id_contact = ?1", 0, 0, 1001);
+        lancer("UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5, Ville=?6,"
+               " Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10, Portable=?11, Email=?12,"
+               " Note=?13 WHERE Id_contact = ?14", 13, 0, 1);
+        lancer("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description, Priorite,"
+               " Id_contact) VALUES (?,?,?,?,?,?,?)", 5, 2, 0);
+        lancer("DELETE FROM rendezvous WHERE Id_rendezvous = ?1", 0, 0, 501);
+        lancer("UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
+               " Description=?5, Priorite=?6, Id_contact=?7 WHERE Id_rendezvous = ?8", 5, 2, 1);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(save_raw_sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace platform { class Requete; }
+
+// Moving the tables between bdd.mdb and memory.
+
+struct ResultatTransfert {
+    bool reussi = true;
+    QString raison;  // why the database refused, in French, when it did
+};
+
+inline const QString MSG_ERREUR_OUVERTURE =
+    QStringLiteral("Une erreur est survenue lors de l'ouverture de la base de donnée !");
+inline const QString MSG_ERREUR_FERMETURE =
+    QStringLiteral("Une erreur est survenue lors de la fermeture de la base de donnée !");
+
+QString cheminBase();
+bool fctBaseExiste();
+
+// False: loads both tables into memory. A missing or unreadable file ends the
+// program after its message. True: writes the journals back in one
+// transaction; a refused save leaves the file as it was and says why.
+ResultatTransfert subTransfert(bool sauvegarde);
+
+// Copy one record into a prepared row (the text columns in table order,
+// then for appointments Priorite and Id_contact).
+void subEcrireContact(platform::Requete& ligne, int slot);
+void subEcrireRendezvous(platform::Requete& ligne, int slot);
+
+// A French sentence for an error of the database engine.
+QString fctRaisonErreur(int code, const QString& message);

@@ -1,0 +1,187 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace platform {
+
+ErreurBase::ErreurBase(int code, const QString& message)
+    : std::runtime_error(message.toStdString()), code_(code)
+{
+}
+
+namespace {
+
+[[noreturn]] void lever(sqlite3* db, int code)
+{
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw ErreurBase(db ? sqlite3_extended_errcode(db) : code, QString::fromUtf8(msg));
+}
+
+} // namespace
+
+Base::Base(const QString& chemin, Mode mode)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case Mode::LectureSeule: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::LectureEcriture: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Creation: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    const int rc = sqlite3_open_v2(chemin.toUtf8().constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        const QString msg = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw ErreurBase(code, msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Base::~Base()
+{
+    sqlite3_close_v2(db_);
+}
+
+void Base::executer(const char* sql)
+{
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        lever(db_, rc);
+}
+
+Requete Base::preparer(const char* sql)
+{
+    return Requete(db_, sql);
+}
+
+qint64 Base::dernierId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Base::lignesModifiees() const
+{
+    return sqlite3_changes(db_);
+}
+
+void Base::delaiOccupation(int millisecondes)
+{
+    sqlite3_busy_timeout(db_, millisecondes);
+}
+
+Requete::Requete(sqlite3* db, const char* sql) : db_(db)
+{
+    const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        lever(db_, rc);
+}
+
+Requete::~Requete()
+{
+    sqlite3_finalize(stmt_);
+}
+
+Requete::Requete(Requete&& autre) noexcept : db_(autre.db_), stmt_(autre.stmt_)
+{
+    autre.stmt_ = nullptr;
+}
+
+void Requete::echec(int code) const
+{
+    lever(db_, code);
+}
+
+bool Requete::suivante()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    echec(rc);
+}
+
+void Requete::reinitialiser()
+{
+    sqlite3_reset(stmt_);
+}
+
+void Requete::lierTexte(int index, const QString& valeur)
+{
+    const QByteArray utf8 = valeur.toUtf8();
+    const int rc = sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+void Requete::lierEntier(int index, qint64 valeur)
+{
+    const int rc = sqlite3_bind_int64(stmt_, index, valeur);
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+void Requete::executer()
+{
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        echec(rc);
+}
+
+int Requete::colonnes() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+bool Requete::estNul(int colonne) const
+{
+    return sqlite3_column_type(stmt_, colonne) == SQLITE_NULL;
+}
+
+bool Requete::estVide(int colonne) const
+{
+    return estNul(colonne) || sqlite3_column_bytes(stmt_, colonne) == 0;
+}
+
+QString Requete::texte(int colonne) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, colonne));
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, colonne));
+}
+
+bool Requete::entier(int colonne, qint64& valeur) const
+{
+    switch (sqlite3_column_type(stmt_, colonne)) {
+    case SQLITE_INTEGER:
+        valeur = sqlite3_column_int64(stmt_, colonne);
+        return true;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt_, colonne);
+        if (!std::isfinite(d) || std::fabs(d) > 9e15)
+            return false;
+        valeur = std::llround(d);
+        return true;
+    }
+    case SQLITE_TEXT: {
+        const QString t = texte(colonne).trimmed();
+        bool ok = false;
+        valeur = t.toLongLong(&ok);
+        if (ok)
+            return true;
+        const double d = t.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 9e15)
+            return false;
+        valeur = std::llround(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// An error reported by the database engine, with its result code.
+class ErreurBase : public std::runtime_error {
+public:
+    ErreurBase(int code, const QString& message);
+    int code() const { return code_; }
+    int codePrincipal() const { return code_ & 0xff; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int code_;
+};
+
+class Requete;
+
+// An open connection to one SQLite file.
+class Base {
+public:
+    enum class Mode { LectureSeule, LectureEcriture, Creation };
+    Base(const QString& chemin, Mode mode);
+    ~Base();
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+
+    void executer(const char* sql);
+    Requete preparer(const char* sql);
+    qint64 dernierId() const;
+    int lignesModifiees() const;
+    void delaiOccupation(int millisecondes);
+    sqlite3* brut() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One prepared statement. Column values are read as the load wants them.
+class Requete {
+public:
+    Requete(sqlite3* db, const char* sql);
+    ~Requete();
+    Requete(Requete&& autre) noexcept;
+    Requete(const Requete&) = delete;
+    Requete& operator=(const Requete&) = delete;
+
+    // Advances; true while a row is current.
+    bool suivante();
+    void reinitialiser();
+    void lierTexte(int index, const QString& valeur);
+    void lierEntier(int index, qint64 valeur);
+    void executer();  // steps a statement that returns no rows, then resets it
+
+    int colonnes() const;
+    bool estNul(int colonne) const;
+    // Null and the empty text both count as empty.
+    bool estVide(int colonne) const;
+    QString texte(int colonne) const;
+    // The column as a whole number, if it is one (a real is rounded, a text
+    // must read as a number as a whole). Fails for null and other texts.
+    bool entier(int colonne, qint64& valeur) const;
+
+private:
+    [[noreturn]] void echec(int code) const;
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+} // namespace platform

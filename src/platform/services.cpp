@@ -1,0 +1,63 @@
+#include "platform/services.h"
+
+#include <QCoreApplication>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+Services defauts()
+{
+    Services s;
+    s.messageBox = [](const DemandeMessage& d) {
+        return d.boutons == Boutons::OuiNon ? Reponse::Non : Reponse::OK;
+    };
+    s.finImmediate = [] { std::_Exit(0); };
+    s.maintenant = [] { return QDateTime::currentDateTime(); };
+    s.dossierProgramme = [] { return QCoreApplication::applicationDirPath(); };
+    s.iconeTache = [](const QString&, bool) {};
+    s.decrocher = [] {};
+    return s;
+}
+
+} // namespace
+
+Services& services()
+{
+    static Services s = defauts();
+    return s;
+}
+
+void resetServices()
+{
+    services() = defauts();
+}
+
+Reponse messageBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre)
+{
+    return services().messageBox(DemandeMessage{texte, boutons, icone, titre});
+}
+
+void finImmediate()
+{
+    services().finImmediate();
+    std::_Exit(0);  // a double that returns still ends nothing it should not
+}
+
+QDateTime maintenant()
+{
+    return services().maintenant();
+}
+
+QString dossierProgramme()
+{
+    return services().dossierProgramme();
+}
+
+QString cheminFichier(const QString& nom)
+{
+    return dossierProgramme() + QLatin1Char('/') + nom;
+}
+
+} // namespace platform

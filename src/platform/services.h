@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The seams between the program and the system it runs on. Each facility is
+// one replaceable function: the GUI installs the real ones at start, tests
+// install doubles. Nothing here needs widgets.
+
+namespace platform {
+
+enum class Boutons { OK, OuiNon };
+enum class Icone { Aucune, Critique, Information };
+enum class Reponse { OK, Oui, Non };
+
+struct DemandeMessage {
+    QString texte;
+    Boutons boutons = Boutons::OK;
+    Icone icone = Icone::Aucune;
+    QString titre;  // "Corvane" when the box has no title of its own
+};
+
+struct Services {
+    std::function<Reponse(const DemandeMessage&)> messageBox;
+    std::function<void()> finImmediate;            // must not return in the real program
+    std::function<QDateTime()> maintenant;
+    std::function<QString()> dossierProgramme;
+    // Tray icon and tray hook removal, needed by the emergency end paths.
+    std::function<void(const QString&, bool)> iconeTache;
+    std::function<void()> decrocher;
+};
+
+Services& services();
+// Puts back the defaults: no dialog (answers OK / Non), the real clock and
+// folder, process end through std::_Exit, no tray.
+void resetServices();
+
+inline const QString TITRE_APPLICATION = QStringLiteral("Corvane");
+
+Reponse messageBox(const QString& texte, Boutons boutons = Boutons::OK,
+                   Icone icone = Icone::Aucune, const QString& titre = TITRE_APPLICATION);
+[[noreturn]] void finImmediate();
+QDateTime maintenant();
+QString dossierProgramme();
+QString cheminFichier(const QString& nom);  // a file in the program's folder
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One contact of the address book.
+struct Contact {
+    QString Nom;
+    QString Prenom;
+    QString Adresse1;
+    QString Adresse2;
+    QString CP;
+    QString Ville;
+    QString Pays;
+    QString Telephone;
+    QString Telecopie;
+    QString Societe;
+    QString Portable;
+    QString Email;
+    QString Note;
+    qint16 Id_contact = 0;   // given by the database; 0 for a contact added in this run
+    bool estNouveau = false;
+    bool estModifie = false;
+    bool estSupprime = false;
+};
+
+// One appointment of the diary.
+struct Rendezvous {
+    QString Date;         // dd/mm/yyyy
+    QString Heure_debut;  // hh:mm
+    QString Heure_fin;    // hh:mm, may be empty
+    QString Titre;
+    QString Description;
+    qint16 Priorite = 0;  // 0 Faible, 1 Moyenne, 2 Haute
+    qint16 Id_contact = 0;     // linked contact, 0 = none
+    qint16 Id_rendezvous = 0;  // given by the database; 0 for one added in this run
+    bool estNouveau = false;
+    bool estModifie = false;
+    bool estSupprime = false;
+};

@@ -1,0 +1,98 @@
+#include "agenda/textes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Textes, DaysOfMonth)
+{
+    const struct { int mois, annee, jours; } cas[] = {
+        {2, 2000, 29}, {2, 2004, 29}, {2, 2012, 29}, {2, 1900, 28}, {2, 2003, 28},
+        {4, 2004, 30}, {6, 2004, 30}, {9, 2004, 30}, {11, 2004, 30},
+        {1, 2004, 31}, {7, 2004, 31}, {8, 2004, 31}, {12, 2004, 31},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(fctJoursDuMois(c.mois, c.annee), c.jours) << c.mois << "/" << c.annee;
+}
+
+TEST(Textes, DayShift)
+{
+    const struct { JourMoisAnnee depart; int decalage; JourMoisAnnee arrivee; } cas[] = {
+        {{31, 12, 2003}, 1, {1, 1, 2004}},
+        {{1, 1, 2004}, -1, {31, 12, 2003}},
+        {{1, 3, 2004}, -1, {29, 2, 2004}},
+        {{1, 3, 2003}, -1, {28, 2, 2003}},
+        {{1, 12, 2004}, -1, {30, 11, 2004}},
+        {{1, 8, 2004}, -1, {31, 7, 2004}},
+        {{28, 2, 2004}, 1, {29, 2, 2004}},
+        {{29, 2, 2004}, 1, {1, 3, 2004}},
+        {{3, 3, 2004}, -6, {26, 2, 2004}},
+        {{15, 6, 2004}, 0, {15, 6, 2004}},
+        {{29, 12, 2003}, 6, {4, 1, 2004}},
+    };
+    for (const auto& c : cas) {
+        const auto r = fctDecalerJour(c.depart, c.decalage);
+        EXPECT_EQ(r, c.arrivee) << c.depart.jour << "/" << c.depart.mois << "/" << c.depart.annee
+                                << " " << c.decalage;
+    }
+}
+
+TEST(Textes, Field)
+{
+    const struct { const char* texte; int champ; const char* sep; const char* attendu; } cas[] = {
+        {"05/03/2004", 2, "/", "03"},
+        {"05/03/2004", 4, "/", ""},
+        {"10:30:00", 1, ":", "10"},
+        {"", 1, "/", ""},
+        {"a//b", 2, "/", ""},
+        {"a//b", 3, "/", "b"},
+        {"a/b/", 2, "/", "b"},
+        {"-2/10", 1, "/", "-2"},
+        {"-2/10", 2, "/", "10"},
+        {"a/b", 0, "/", ""},
+        {"a/b", -1, "/", ""},
+        {"x--y--z", 3, "--", "z"},
+        {"aXb", 2, "x", ""},  // case counts
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(fctChamp(QString::fromUtf8(c.texte), c.champ, QString::fromUtf8(c.sep)),
+                  QString::fromUtf8(c.attendu))
+            << c.texte << " #" << c.champ;
+}
+
+TEST(Textes, DateTexts)
+{
+    EXPECT_EQ(fctDateTexte(QDate(2004, 3, 5)), QStringLiteral("05/03/2004"));
+    EXPECT_EQ(fctTexteDate(QStringLiteral("5/3/2004")), QDate(2004, 3, 5));
+    EXPECT_EQ(fctTexteDate(QStringLiteral("05/03/2004")), QDate(2004, 3, 5));
+    for (const char* mauvais : {"", "abc", "31/02/2004", "5-3-2004", "5/3/04", "05/13/2004",
+                                "00/01/2004", "1/1/2004 junk"})
+        EXPECT_FALSE(fctTexteDate(QString::fromUtf8(mauvais)).isValid()) << mauvais;
+}
+
+TEST(Textes, HoursOfTimeTexts)
+{
+    EXPECT_EQ(fctHeure(QStringLiteral("10:30")), 10);
+    EXPECT_EQ(fctHeure(QStringLiteral("08:05:00")), 8);
+    EXPECT_EQ(fctHeure(QStringLiteral("abc")), -1);
+    EXPECT_EQ(fctHeure(QString()), -1);
+    EXPECT_EQ(fctValeurEntete(QStringLiteral("14h")), 14);
+    EXPECT_EQ(fctValeurEntete(QStringLiteral("abc")), 0);
+    EXPECT_EQ(fctHeureEntiere(9), QStringLiteral("9:00:00"));
+    EXPECT_EQ(fctHeureTexte(QTime(9, 5, 0)), QStringLiteral("09:05:00"));
+    EXPECT_EQ(fctHeureCourte(QTime(9, 5, 0)), QStringLiteral("09:05"));
+}
+
+TEST(Textes, ShorteningAtTheBoundaries)
+{
+    const QString t59(59, u'a'), t60(60, u'a');
+    EXPECT_EQ(fctCouperTitre(t59), t59);
+    EXPECT_EQ(fctCouperTitre(t60), QString(57, u'a') + QStringLiteral("..."));
+    EXPECT_EQ(fctCouperTitre(fctCouperTitre(t60)), fctCouperTitre(t60));
+    const QString d249(249, u'd'), d250(250, u'd');
+    EXPECT_EQ(fctCouperDescription(d249), d249);
+    EXPECT_EQ(fctCouperDescription(d250).size(), 253);
+    EXPECT_EQ(fctCouperDescription(fctCouperDescription(d250)), fctCouperDescription(d250));
+}
+
+} // namespace

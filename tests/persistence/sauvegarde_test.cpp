@@ -1,0 +1,208 @@
+#include "persistence/transfert.h"
+#include "platform/database.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fixture.h"
+
+#include <QFile>
+
+namespace {
+
+class SauvegardeTest : public CorvaneTest {
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        creerBase();
+        strAujourdhui = QStringLiteral("05/03/2004");
+    }
+
+    void contactsEnBase(std::initializer_list<const char*> noms)
+    {
+        for (const char* n : noms)
+            sql(QStringLiteral("INSERT INTO contact (Nom, Prenom) VALUES ('%1', 'P')").arg(n));
+    }
+
+    int ajouterContact(const QString& nom)
+    {
+        const int slot = noterAjoutContact();
+        tabContact[slot].Nom = nom;
+        tabContact[slot].Prenom = QStringLiteral("P");
+        return slot;
+    }
+
+    QStringList noms() { return lignes("SELECT Id_contact || ':' || Nom FROM contact ORDER BY rowid"); }
+};
+
+TEST_F(SauvegardeTest, EmptyJournalsChangeNothing)
+{
+    contactsEnBase({"A", "B"});
+    subTransfert(false);
+    const QByteArray avant = contenuBase();
+    EXPECT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(contenuBase(), avant);
+}
+
+TEST_F(SauvegardeTest, AddedRowsFollowTheAddedColumn)
+{
+    subTransfert(false);
+    const int a = ajouterContact("Premier");
+    ajouterContact("Deuxième");
+    ajouterContact("Troisième");
+    noterSuppressionContact(a);  // the third takes the first's row in the column
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(noms(), (QStringList{"1:Troisième", "2:Deuxième"}));
+}
+
+TEST_F(SauvegardeTest, AddedThenDeletedLeavesNoRow)
+{
+    subTransfert(false);
+    noterSuppressionContact(ajouterContact("Éphémère"));
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(compter("contact"), 0);
+}
+
+TEST_F(SauvegardeTest, DeletesAndRewritesReachTheirOwnRows)
+{
+    contactsEnBase({"A", "B", "C", "D", "E"});
+    subTransfert(false);
+    noterSuppressionContact(4);
+    noterSuppressionContact(2);
+    tabContact[5].Nom = QStringLiteral("E2");
+    noterModificationContact(5);
+    tabContact[3].Nom = QStringLiteral("C2");
+    noterModificationContact(3);
+    noterModificationContact(3);
+    // A change to a contact later deleted is not written.
+    tabContact[1].Nom = QStringLiteral("A2");
+    noterModificationContact(1);
+    noterSuppressionContact(1);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(noms(), (QStringList{"3:C2", "5:E2"}));
+}
+
+TEST_F(SauvegardeTest, AppointmentRowsAreReachedEvenAfterSkippedRows)
+{
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Titre) VALUES"
+        " ('01/01/2004', '10:00', 'un'), (NULL, '10:00', 'sans date'),"
+        " ('01/01/2004', '11:00', ''), ('01/01/2004', '12:00', 'quatre'),"
+        " ('01/01/2004', '13:00', 'cinq')");
+    subTransfert(false);
+    ASSERT_EQ(dernierRendezvous, 3);  // rows 1, 4, 5
+    noterSuppressionRendezvous(2);
+    tabRendezvous[3].Titre = QStringLiteral("cinq modifié");
+    tabRendezvous[3].Priorite = 2;
+    noterModificationRendezvous(3);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT Id_rendezvous || ':' || coalesce(Titre, '<null>') || ':' ||"
+                     " coalesce(Priorite, '') FROM rendezvous ORDER BY rowid"),
+              (QStringList{"1:un:", "2:sans date:", "3::", "5:cinq modifié:2"}));
+}
+
+TEST_F(SauvegardeTest, LongTextsAreCutInTheRecordAndWrittenOnce)
+{
+    subTransfert(false);
+    const int a = noterAjoutRendezvous();
+    tabRendezvous[a] = Rendezvous{"05/03/2004", "10:00", "", QString(70, u't'), QString(300, u'd'),
+                                  1, 0, 0, true};
+    const int b = noterAjoutRendezvous();
+    const QString titreCoupe = QString(57, u'x') + "...";
+    const QString descCoupee = QString(250, u'y') + "...";
+    tabRendezvous[b] = Rendezvous{"05/03/2004", "11:00", "", titreCoupe, descCoupee, 0, 0, 0, true};
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(tabRendezvous[a].Titre, QString(57, u't') + "...");
+    EXPECT_EQ(tabRendezvous[a].Description.size(), 253);
+    EXPECT_EQ(lignes("SELECT length(Titre) || '/' || length(Description) || '/' || Heure_fin FROM rendezvous"),
+              (QStringList{"60/253/", "60/253/"}));
+    EXPECT_EQ(lignes("SELECT Titre FROM rendezvous WHERE Id_rendezvous = 2").value(0), titreCoupe);
+}
+
+TEST_F(SauvegardeTest, RoundTripLoadChangeSaveLoad)
+{
+    contactsEnBase({"Martin", "Durand"});
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Priorite, Id_contact)"
+        " VALUES ('05/03/2004', '09:00', '10:00', 'Dentiste', 1, 2)");
+    subTransfert(false);
+    const int c = ajouterContact("Zola");
+    tabContact[c].Email = QStringLiteral("emile@example.org");
+    tabContact[1].Ville = QStringLiteral("Lyon");
+    noterModificationContact(1);
+    const int r = noterAjoutRendezvous();
+    tabRendezvous[r] = Rendezvous{"06/03/2004", "14:00", "15:00", "Réunion", "", 2, 1, 0, true};
+    noterSuppressionContact(2);  // unlinks the dentist in memory only
+    ASSERT_TRUE(subTransfert(true).reussi);
+
+    resetProgramState();
+    strAujourdhui = QStringLiteral("05/03/2004");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 2);
+    EXPECT_EQ(tabContact[1].Ville, QStringLiteral("Lyon"));
+    EXPECT_EQ(tabContact[2].Nom, QStringLiteral("Zola"));
+    EXPECT_EQ(tabContact[2].Id_contact, 3);  // identifiers are never given twice
+    EXPECT_EQ(tabContact[2].Email, QStringLiteral("emile@example.org"));
+    ASSERT_EQ(dernierRendezvous, 2);
+    EXPECT_EQ(tabRendezvous[1].Id_contact, 2);
+    EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Réunion"));
+    EXPECT_EQ(tabRendezvous[2].Priorite, 2);
+    EXPECT_EQ(tabRendezvous[2].Id_contact, 1);
+}
+
+TEST_F(SauvegardeTest, ARefusedSaveLeavesTheFileAsItWas)
+{
+    contactsEnBase({"A", "B"});
+    subTransfert(false);
+    ajouterContact("C");
+    noterSuppressionContact(1);
+    const QByteArray avant = contenuBase();
+
+    platform::Base autre(cheminBase(), platform::Base::Mode::LectureEcriture);
+    autre.executer("BEGIN EXCLUSIVE");
+    const ResultatTransfert r = subTransfert(true);
+    autre.executer("ROLLBACK");
+    EXPECT_FALSE(r.reussi);
+    EXPECT_TRUE(r.raison.contains(QStringLiteral("verrouillée")));
+    EXPECT_EQ(contenuBase(), avant);
+
+    // Nothing was forgotten: the same journals save once the lock is gone.
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(noms(), (QStringList{"2:B", "3:C"}));
+}
+
+TEST_F(SauvegardeTest, AFileThatIsNoLongerADatabaseIsNotOverwritten)
+{
+    subTransfert(false);
+    ajouterContact("C");
+    QFile f(cheminBase());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'z'));
+    f.close();
+    const ResultatTransfert r = subTransfert(true);
+    EXPECT_FALSE(r.reussi);
+    EXPECT_FALSE(r.raison.isEmpty());
+    EXPECT_EQ(contenuBase(), QByteArray(4096, 'z'));
+}
+
+TEST_F(SauvegardeTest, MissingFileAtShutdownShowsTheClosingMessageAndWritesNothing)
+{
+    subTransfert(false);
+    ajouterContact("C");
+    QFile::remove(cheminBase());
+    EXPECT_THROW(subTransfert(true), FinDemandee);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
+    EXPECT_EQ(appelsSysteme, (QStringList{"iconeTache(,0)", "decrocher", "fin"}));
+    EXPECT_FALSE(QFile::exists(cheminBase()));
+}
+
+TEST_F(SauvegardeTest, LongJournalsAreReplayedWhole)
+{
+    subTransfert(false);
+    for (int i = 0; i < 300; ++i)
+        ajouterContact(QStringLiteral("N%1").arg(i));
+    for (int i = 0; i < 250; ++i)
+        noterModificationContact(1);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(compter("contact"), 300);
+}
+
+} // namespace
