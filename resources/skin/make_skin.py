@@ -369,7 +369,33 @@ def ic_title(c, sw):
     return '<path d="M3 3.5 H13 M8 3.5 V13.5" %s/>' % _st(c, sw)
 
 
+def ic_moon(c, sw):
+    return '<path d="M11.8 11.6 A6 6 0 1 1 7.4 1.9 A4.7 4.7 0 0 0 11.8 11.6 Z" fill="%s"/>' % c
+
+
+def ic_sun(c, sw):
+    rays = "".join("M%.2f %.2f L%.2f %.2f " % (8 + 4.6 * dx, 8 + 4.6 * dy, 8 + 6.6 * dx, 8 + 6.6 * dy)
+                   for dx, dy in [(1, 0), (0.707, 0.707), (0, 1), (-0.707, 0.707), (-1, 0),
+                                  (-0.707, -0.707), (0, -1), (0.707, -0.707)])
+    return '<circle cx="8" cy="8" r="3" fill="%s"/><path d="%s" %s/>' % (c, rays, _st(c, sw))
+
+
+def ic_sunrise(c, sw):
+    rays = "".join("M%.2f %.2f L%.2f %.2f " % (8 + 5.4 * dx, 12 - 5.4 * dy, 8 + 7.2 * dx, 12 - 7.2 * dy)
+                   for dx, dy in [(1, 0.08), (0.707, 0.707), (0, 1), (-0.707, 0.707), (-1, 0.08)])
+    return ('<path d="M1 13.8 H15" %s/><path d="M4.2 12.6 A3.8 3.8 0 0 1 11.8 12.6 Z" fill="%s"/>'
+            '<path d="%s" %s/>' % (_st(c, sw), c, rays, _st(c, sw * 0.85)))
+
+
+def ic_sunset(c, sw):
+    return ('<path d="M3.2 11.6 A4.8 4.8 0 0 1 12.8 11.6 Z" fill="%s"/>'
+            '<path d="M1 11.6 H15 M3.5 14.2 H12.5" %s/>'
+            '<circle cx="12.6" cy="3.6" r="1.1" fill="%s"/><circle cx="3.6" cy="5.2" r="0.8" fill="%s"/>'
+            % (c, _st(c, sw), c, c))
+
+
 ICONS = {
+    "moon": ic_moon, "sun": ic_sun, "sunrise": ic_sunrise, "sunset": ic_sunset,
     "person": ic_person, "people": ic_people, "clock": ic_clock, "grid": ic_grid,
     "plus": ic_plus, "bin": ic_bin, "pencil": ic_pencil, "eye": ic_eye,
     "bell": ic_bell, "calendar": ic_calendar, "week": ic_week, "check": ic_check,
@@ -473,32 +499,33 @@ def make_fond():
     p.rect(0, 56, 366, 23, PAPER_2)
     p.hline(0, 366, 79, LINE_D)
     # date label 8,62 89x17: a white well, the program writes the date.
-    p.rect(6, 59, 92, 19, WHITE, rx=4)
-    p.frame(6, 59, 92, 19, LINE_D, rx=4)
+    p.rect(6, 59, 91, 19, WHITE, rx=4)
+    p.frame(6, 59, 91, 19, LINE_D, rx=4)
     # calendar opener 100,60 15x19
-    p.icon("calendar", 100, 62, 15, SLATE_M, 1.3, accent=TEAL)
-    # day letters, boxes 13x17 at y 60
-    p.rect(113, 58, 142, 21, WHITE, rx=5)
-    p.frame(113, 58, 142, 21, LINE_D, rx=5)
+    p.icon("calendar", 100, 62, 14, SLATE_M, 1.3, accent=TEAL)
+    # day letters, boxes 13x17 at y 60 (the row above y 59 is all the
+    # contacts and entry panels leave visible, so nothing is drawn there)
+    p.rect(116, 59, 136, 20, WHITE, rx=5)
+    p.frame(116, 59, 136, 20, LINE_D, rx=5)
     xs = [117, 137, 159, 179, 197, 217, 237]
     for i, (x, ch) in enumerate(zip(xs, "LMMJVSD")):
         col = INK if i < 5 else TEAL_D
         p.text(x + 6.5, 72.5, ch, 10, col, "bold", "middle")
     # previous / next day, 322,60 and 338,60 (13x17 each)
-    p.rect(319, 58, 35, 21, WHITE, rx=5)
-    p.frame(319, 58, 35, 21, LINE_D, rx=5)
+    p.rect(320, 59, 33, 20, WHITE, rx=5)
+    p.frame(320, 59, 33, 20, LINE_D, rx=5)
     p.vline(336, 61, 76, LINE)
     p.path("M330.2 64.5 L325.8 68.5 L330.2 72.5", stroke=INK, sw=1.7)   # ‹
     p.path("M342.8 64.5 L347.2 68.5 L342.8 72.5", stroke=INK, sw=1.7)   # ›
 
     # Home area: the two summary lines at 48,89 and 48,124.
-    p.rect(14, 84, 338, 62, WHITE, rx=6)
-    p.frame(14, 84, 338, 62, LINE, rx=6)
-    p.hline(24, 342, 115, "#ece8e1")
+    p.rect(9, 84, 350, 62, WHITE, rx=6)
+    p.frame(9, 84, 350, 62, LINE, rx=6)
+    p.hline(20, 348, 115, "#ece8e1")
     p.circle(34.5, 96.5, 9, TEAL_T)
     p.icon("clock", 28, 90, 13, TEAL_D, 1.5)
     p.circle(34.5, 131.5, 9, TEAL_T)
-    p.icon("week", 28, 125, 13, TEAL_D, 1.3)
+    p.icon("calendar", 28, 125, 13, TEAL_D, 1.3)
 
     # quiet watermark
     cx, cy, s = 183, 300, 120
@@ -509,9 +536,7 @@ def make_fond():
     p.path("M305 402 C320 420 318 440 300 455", stroke=INK_FAINT, sw=1, extra='stroke-dasharray="2 3"')
     p.path("M296 449 L300 456 L306 450", stroke=INK_FAINT, sw=1)
 
-    footer(p, 466)
-    p.icon("calendar", 12, 472, 14, INK_FAINT, 1.2)
-    p.text(31, 483, "Corvane 1.1", 9.5, INK_SOFT)
+    footer(p, 466)   # the main-menu strip sits on it at 271,471
     p.save()
 
 
@@ -558,8 +583,7 @@ def make_menu2():
     p.hline(40, 362, 9, LINE)   # top of row 0
     footer(p, 387)
     # action bar 64..158 at y 392; caption beside it
-    p.icon("clock", 168, 393, 14, TEAL_D, 1.5)
-    p.text(186, 405, "Mes Rendez-vous", 10, SLATE, "bold", fit=268 - 186)
+    p.text(170, 405, "Mes Rendez-vous", 9.5, SLATE, "bold", fit=266 - 170)
     p.save()
 
 
@@ -569,19 +593,21 @@ def make_menu3():
     days = ["Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"]
     gx = lambda c: 114 + 20 * (c - 1)
     # parts of the day, down the left side
-    periods = [(0, 6, "Nuit"), (7, 11, "Matin"), (12, 17, "Après-midi"), (18, 23, "Soir")]
-    for i, (a, b, name) in enumerate(periods):
+    periods = [(0, 6, "Nuit", "moon", "#e7ebef", SLATE_M),
+               (7, 11, "Matin", "sunrise", TEAL_T, TEAL_D),
+               (12, 17, "Après-midi", "sun", "#f5eedb", "#86661c"),
+               (18, 23, "Soir", "sunset", "#f2e7e1", "#8a4f3a")]
+    for a, b, name, ic, bg, fg in periods:
         y0, y1 = 20 + 15 * a, 20 + 15 * b + 14
-        p.rect(10, y0, 16, y1 - y0, [NIGHT, TEAL_T, "#e9f1e4", "#f3ebe0"][i], rx=3)
-        p.frame(10, y0, 16, y1 - y0, LINE, rx=3)
-        cy = (y0 + y1) / 2.0
-        p.text(21.5, cy, name, 9, [INK_SOFT, TEAL_D, "#46703f", "#8a6234"][i], "bold", "middle",
-               extra='transform="rotate(-90 21.5 %s)"' % cy, fit=y1 - y0 - 6)
+        p.rect(8, y0, 76, y1 - y0, bg, rx=4)
+        p.icon(ic, 14, y0 + 5, 12, fg, 1.4)
+        p.text(29, y0 + 15, name, 8.5, fg, "bold", fit=54)
+        p.text(14, y0 + 29, "%dh – %dh" % (a, b + 1 if b < 23 else 24), 8.5, INK_SOFT, fit=66)
     # day names over the columns
     p.rect(111, 2, 145, 16, WHITE, rx=3)
     p.frame(111, 2, 145, 16, LINE, rx=3)
     for c in range(1, 8):
-        p.text(gx(c) + 9.5, 13.5, days[c - 1], 8.5, TEAL_D if c >= 6 else INK, "bold", "middle", fit=19)
+        p.text(gx(c) + 9.5, 13.5, days[c - 1], 8, TEAL_D if c >= 6 else INK, "normal", "middle", fit=19)
     # grid
     p.rect(111, 18, 145, 364, "#e8e4dc", rx=2)
     for h in range(24):
@@ -598,8 +624,7 @@ def make_menu3():
     bx = 268
     p.rect(bx - 4, 2, 96, 116, WHITE, rx=5)
     p.frame(bx - 4, 2, 96, 116, LINE, rx=5)
-    p.icon("grid", bx + 4, 10, 12, TEAL_D)
-    p.text(bx + 21, 20, "Mon Planning", 10.5, SLATE, "bold", fit=88 - 21)
+    p.text(bx + 44, 20, "Mon Planning", 10.5, SLATE, "bold", "middle", fit=90)
     p.hline(bx + 4, bx + 84, 28, LINE)
     p.text(bx + 4, 42, "Priorité", 9, INK_SOFT, "bold")
     for i, name in enumerate(["Faible", "Moyenne", "Haute"]):
@@ -651,8 +676,8 @@ def make_amcontact():
         field(p, x, y, w, h)
         caption(p, x - 1 if not ic else x - 2, y - 6, cap, fit=200, icon=ic)
     # a note on what is required, right of the company box
-    p.text(226, 57, "* Nom et prénom", 8.5, INK_SOFT)
-    p.text(226, 67, "  sont obligatoires", 8.5, INK_SOFT)
+    p.text(228, 52, "Nom et prénom", 8.5, INK_SOFT)
+    p.text(228, 63, "sont obligatoires.", 8.5, INK_SOFT)
     entry_footer(p)
     p.save()
 
@@ -667,17 +692,12 @@ def make_voircontact():
     p.frame(10, 46, 346, 238, LINE, rx=6)
     for t in tops:
         p.hline(56, 337, t + 15, "#eeebe5")
-    # captions to the left of the labels (x 14..52), icons at 18
+    # captions to the left of the labels (x 12..52)
     p.icon("person", 22, 54, 13, TEAL, 1.4)
-    p.hline(18, 348, 96, LINE)
+    p.hline(18, 348, 97, LINE)
     p.icon("pin", 22, 105, 13, TEAL, 1.4)
-    p.text(52, 139, "", 1)
-    p.hline(18, 348, 195, LINE)
-    caps = [(200, "Tél."), (216, "Fax"), (232, "Mobile"), (258, "Email")]
-    for t, s in caps:
-        p.text(51, t + 11.5, s, 8.5, SLATE, "bold", "end", fit=40)
-    p.icon("phone", 14, 217, 10, TEAL)
-    p.icon("mail", 13, 260, 11, TEAL, 1.3)
+    for t, cap in [(200, "Tél."), (216, "Fax"), (232, "Mobile"), (258, "Email")]:
+        p.text(50, t + 11.5, cap, 8.5, SLATE, "bold", "end", fit=38)
     # note box 24,304 318x89
     caption(p, 22, 298, "Note", icon="note")
     field(p, 24, 304, 318, 89)
@@ -688,7 +708,7 @@ def make_voircontact():
 RV_FORM = [  # caption, x, y, w, h, icon
     ("Date", 33, 68, 90, 19, "calendar"),
     ("Début", 33, 115, 90, 19, "clock"),
-    ("Fin", 33, 160, 90, 19, None),
+    ("Fin", 33, 160, 90, 19, "clock"),
     ("Priorité", 190, 160, 90, 15, "flag"),
     ("Titre", 32, 208, 296, 15, "title"),
     ("Description", 33, 254, 296, 104, "text"),
@@ -698,7 +718,7 @@ RV_FORM = [  # caption, x, y, w, h, icon
 RV_VIEW = [
     ("Date", 32, 68, 105, 17, "calendar"),
     ("Début", 32, 115, 105, 17, "clock"),
-    ("Fin", 32, 160, 113, 17, None),
+    ("Fin", 32, 160, 113, 17, "clock"),
     ("Priorité", 188, 160, 97, 17, "flag"),
     ("Titre", 32, 208, 297, 17, "title"),
     ("Description", 32, 256, 313, 105, "text"),
@@ -751,7 +771,6 @@ def make_rv_panel(name, title, icon, badge, view=False):
         for i in range(3):
             p.rect(294 + 14 * i, 162, 10, 10, PRIO[i], rx=2)
             p.frame(294 + 14 * i, 162, 10, 10, PRIO_EDGE[i], rx=2)
-        p.text(212, 228 + 1, "", 1)
         p.text(330, 203, "obligatoire", 8.5, INK_SOFT, "normal", "end")
     entry_footer(p)
     p.save()
@@ -964,9 +983,12 @@ def make_title_pictures():
     for k, (title, ic) in enumerate([("Ajouter un contact", "person"),
                                      ("Modifier un contact", "person")]):
         p = Pic("imgResPctContact_%d" % k, 366, 20)
-        title_band(p, title, ic)
-        p.circle(27, 13.5, 4.6, AMBER)
-        p.icon("plus" if k == 0 else "pencil", 23.2, 9.7, 7.6, WHITE, 1.6)
+        title_band(p)
+        p.icon(ic, 9, 3, 13, TEAL_D)
+        p.circle(21.5, 13.5, 4.5, AMBER)
+        p.circle(21.5, 13.5, 4.5, "none", TEAL_T, 1)
+        p.icon("plus" if k == 0 else "pencil", 17.8, 9.8, 7.4, WHITE, 1.7)
+        p.text(31, 14, title, 11, TEAL_D, "bold")
         p.save()
 
 
@@ -1081,10 +1103,6 @@ def make_preview():
             data_uri(os.path.join(HERE, "imgResPrioritecouleur_%d.png" % pr))))
     p.frame(ox + 1 + 114 + 40, oy + 80 + 20 + 15 * 12, 19, 14, "#000000")
     strip(ox, oy, 2)
-    img("calendrier", ox + 1, oy + 80)
-    p.rect(ox + 2, oy + 82, 153, 122, "#ffffff")
-    p.frame(ox + 2, oy + 82, 153, 122, "#bbbbbb")
-    sample(ox + 78, oy + 100, "(calendrier)", 11, "#888888", anchor="middle")
 
     # 4. contacts
     ox = 20 + 1140
@@ -1112,7 +1130,11 @@ def make_preview():
     sample(ox + 110 + 76.5, oy + 100 + 30, "0", 13, "#ff0000", "bold", "middle")
     img("imgResIcon_0", ox + 220, oy + 100)
     img("imgResIcon_2", ox + 220, oy + 136)
-    img(os.path.join(RES_DIR, "corvane.png"), ox + 240, oy + 180)
+    img(os.path.join(RES_DIR, "corvane.png"), ox + 220, oy + 190)
+    img("calendrier", ox, oy + 190)
+    p.rect(ox + 1, oy + 192, 155, 124, "#ffffff")
+    p.frame(ox + 1, oy + 192, 155, 124, "#bbbbbb")
+    sample(ox + 78, oy + 250, "(calendrier du programme)", 10, "#888888", anchor="middle")
 
     # second row: entry panels over the window
     oy2 = 570
@@ -1156,61 +1178,54 @@ def make_preview():
             sample(ox + 1 + 33, base + 208 + 12, "Dentiste", 12, "#404040")
             sample(ox + 1 + 35, base + 386 + 12, " Aucun contact", 12, "#404040")
 
-    # third row: about box + banks
+    # third row: about box, then every bank at 1:1 and magnified x3
     oy3 = 1110
     ox = 20
     sample(ox, oy3 - 8, "A propos", 13, "#1b2f3c", "bold")
     img("apropos", ox, oy3)
     sample(ox + 304 + 60, oy3 + 68, "Version 1.1", 11, "#404040", anchor="end")
     img("imgQuitter", ox + 304, oy3 + 16)
+
+    def size_of(nm):
+        with open(os.path.join(HERE, nm + ".png"), "rb") as f:
+            head = f.read(24)
+        return struct.unpack(">II", head[16:24])
+
+    def shelf(x, y, names, label, bg, fg, zoom=1):
+        sample(x, y + 12, label, 11, fg, "bold")
+        xx = x
+        for nm in names:
+            w, h = size_of(nm)
+            p.add('<image x="%s" y="%s" width="%s" height="%s" preserveAspectRatio="none" '
+                  'style="image-rendering:pixelated" href="%s"/>' % (
+                      xx, y + 18, w * zoom, h * zoom, data_uri(os.path.join(HERE, nm + ".png"))))
+            xx += w * zoom + 6
+        return xx
+
     bx = 440
-    sample(bx, oy3 - 8, "Banques d'images (repos / survol)", 13, "#1b2f3c", "bold")
-    p.rect(bx, oy3, 1460, 260, "#26495b")
-    p.rect(bx + 400, oy3, 1060, 260, "#f6f4f0")
-    x = bx + 10
-    for k in (0, 1):
-        img("imgResBFermer_%d" % k, x + 34 * k, oy3 + 10)
-    img("imgResMinimizer_1", x + 80, oy3 + 10)
-    img("imgResMinimizer_0", x + 100, oy3 + 10)
-    for k in range(6):
-        img("imgResMenuPrincipal_%d" % k, x + 30 * k, oy3 + 50)
-    img("imgResIcon_0", x + 200, oy3 + 10)
-    img("imgResIcon_2", x + 240, oy3 + 10)
-    img("imgResPctContact_0", bx + 410, oy3 + 10)
-    img("imgResPctContact_1", bx + 410, oy3 + 36)
-    x = bx + 800
-    for k in range(8):
-        img("imgResBAction_%d" % k, x + 28 * k, oy3 + 10)
-    for k in range(3):
-        img("imgResPrioritecouleur_%d" % k, x + 240 + 20 * k, oy3 + 14)
-    img("imgResFlechePointAgenda", x + 310, oy3 + 14)
-    img("imgResFlecheBas", x + 325, oy3 + 12)
-    img("imgResChoixJour", x + 345, oy3 + 10)
-    x = bx + 410
-    for j, nm in enumerate(["imgResBValider", "imgResBAjouter", "imgResBAnnuler"]):
-        for k in (0, 1):
-            img("%s_%d" % (nm, k), x + 92 * (2 * j + k), oy3 + 70)
-    img("imgQuitter", x + 560, oy3 + 68)
-    img("imgAction_0", x + 640, oy3 + 72)
-    img("imgAction_1", x + 690, oy3 + 72)
-    img("segment", x + 740, oy3 + 68)
-    img("barre_agenda", x, oy3 + 100)
-    img("menu_principal", bx + 10, oy3 + 90)
-    for k, xx in enumerate((8, 35, 62)):
-        img("imgResMenuPrincipal_%d" % (2 * k + (1 if k == 1 else 0)), bx + 10 + xx, oy3 + 92)
-    # magnified copies (x3) of the small pictures, for checking edges
-    names = ["imgResBAction_0", "imgResBAction_1", "imgResBAction_3", "imgResBAction_7",
-             "imgResBValider_0", "imgResBAnnuler_1", "imgResMenuPrincipal_2", "imgResMenuPrincipal_3"]
-    xx = bx + 410
-    for nm in names:
-        import_w = int(subprocess.run(["identify", "-format", "%w", os.path.join(HERE, nm + ".png")],
-                                      capture_output=True, text=True).stdout or 20)
-        import_h = int(subprocess.run(["identify", "-format", "%h", os.path.join(HERE, nm + ".png")],
-                                      capture_output=True, text=True).stdout or 20)
-        p.add('<image x="%s" y="%s" width="%s" height="%s" style="image-rendering:pixelated" '
-              'preserveAspectRatio="none" href="%s"/>' % (xx, oy3 + 120, import_w * 3, import_h * 3,
-                                                           data_uri(os.path.join(HERE, nm + ".png"))))
-        xx += import_w * 3 + 12
+    sample(bx, oy3 - 8, "Banques d'images : repos, puis survol", 13, "#1b2f3c", "bold")
+    p.rect(bx, oy3, 380, 260, SLATE)
+    p.rect(bx + 380, oy3, 1080, 260, PAPER)
+    lt = "#d8e3e8"
+    shelf(bx + 10, oy3 + 4, ["imgResBFermer_0", "imgResBFermer_1", "imgResMinimizer_1", "imgResMinimizer_0"],
+          "Fermer, réduire", SLATE, lt)
+    shelf(bx + 10, oy3 + 64, ["imgResMenuPrincipal_%d" % k for k in range(6)], "Menu principal", SLATE, lt)
+    shelf(bx + 10, oy3 + 116, ["imgResMenuPrincipal_%d" % k for k in range(6)], "x2", SLATE, lt, 2)
+    shelf(bx + 200, oy3 + 4, ["imgResIcon_0", "imgResIcon_2"], "Icônes", SLATE, lt)
+    shelf(bx + 200, oy3 + 64, ["menu_principal"], "Bandeau", SLATE, lt)
+    x = bx + 392
+    dk = "#1b2f3c"
+    shelf(x, oy3 + 4, ["imgResBAction_%d" % k for k in range(8)], "Actions", PAPER, dk)
+    shelf(x + 200, oy3 + 4, ["imgResPrioritecouleur_0", "imgResPrioritecouleur_1", "imgResPrioritecouleur_2",
+                             "imgResFlechePointAgenda", "imgResFlecheBas", "imgResChoixJour", "segment"],
+          "Priorités, flèches, jour, segment", PAPER, dk)
+    shelf(x + 440, oy3 + 4, ["imgAction_0", "imgAction_1", "barre_agenda"], "Décors", PAPER, dk)
+    shelf(x, oy3 + 52, ["imgResBValider_0", "imgResBValider_1", "imgResBAjouter_0", "imgResBAjouter_1",
+                        "imgResBAnnuler_0", "imgResBAnnuler_1", "imgQuitter"], "Boutons des panneaux", PAPER, dk)
+    shelf(x + 620, oy3 + 52, ["imgResPctContact_0"], "Titre du panneau contact", PAPER, dk)
+    shelf(x + 620, oy3 + 100, ["imgResPctContact_1"], "", PAPER, dk)
+    shelf(x, oy3 + 100, ["imgResBAction_%d" % k for k in range(8)], "x3", PAPER, dk, 3)
+    shelf(x + 300, oy3 + 176, ["imgResBValider_0", "imgResBAnnuler_1"], "", PAPER, dk, 3)
     tmp = tempfile.mkdtemp()
     try:
         sp = os.path.join(tmp, "preview.svg")

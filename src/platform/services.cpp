@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/son.h"
+
 #include <QCoreApplication>
 #include <cstdlib>
 
@@ -18,6 +20,8 @@ Services defauts()
     s.dossierProgramme = [] { return QCoreApplication::applicationDirPath(); };
     s.iconeTache = [](const QString&, bool) {};
     s.decrocher = [] {};
+    s.nombrePeripheriquesSon = compterPeripheriquesAlsa;
+    s.jouerSon = jouerWavAlsa;
     return s;
 }
 

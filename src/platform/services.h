@@ -29,6 +29,10 @@ struct Services {
     // Tray icon and tray hook removal, needed by the emergency end paths.
     std::function<void(const QString&, bool)> iconeTache;
     std::function<void()> decrocher;
+    // Sound output: how many devices there are, and playing a WAV file
+    // without waiting for it to end.
+    std::function<int()> nombrePeripheriquesSon;
+    std::function<void(const QString&)> jouerSon;
 };
 
 Services& services();

@@ -1,0 +1,70 @@
+// The day agenda: 24 hour rows of the selected day.
+#include "agenda/vue.h"
+
+#include "agenda/textes.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+namespace {
+
+Controle* copieSous(Tableau<Controle>& tableau, int index)
+{
+    Controle* c = tableau.charger(index);
+    c->move(c->x(), tableau[index - 1]->y() + 15);
+    return c;
+}
+
+} // namespace
+
+void subCreerLignes()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    for (int r = 1; r <= 23; ++r) {
+        for (Tableau<Controle>* t : {&f.imgBarreAgenda, &f.imgAgendaPriorite, &f.lblAgendaTitre,
+                                     &f.imgFlecheBasAgenda, &f.imgFlechePointAgenda})
+            copieSous(*t, r)->setVisible(t != &f.imgFlecheBasAgenda);
+        f.lblAgendaTitre[r]->setAccessibleName(QStringLiteral("Heure %1").arg(r));
+        for (int col = 1; col <= 7; ++col)
+            copieSous(f.imgHeurePlanning[col], r)->show();
+        if (r <= 10)
+            copieSous(f.lblListeAgenda, r)->show();
+    }
+    f.connecterLignes();
+}
+
+void subInitAgenda()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    rvSelectionne = 0;
+    heureSelectionnee = 8;
+    for (int h = 0; h <= 23; ++h)
+        f.imgFlechePointAgenda[h]->setPicture(f.imgResVide.image());
+}
+
+void subRemplirAgenda()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    for (int h = 0; h <= 23; ++h) {
+        f.lblAgendaTitre[h]->Tag.clear();
+        f.lblAgendaTitre[h]->clear();
+        f.imgFlecheBasAgenda[h]->hide();
+        f.imgAgendaPriorite[h]->setPicture(f.imgResVide.image());
+    }
+    const QDate jour = jourSelectionne();
+    for (int k = 1; k <= dernierRendezvous; ++k) {
+        const Rendezvous& rv = tabRendezvous[k];
+        if (rv.estSupprime || fctTexteDate(rv.Date) != jour)
+            continue;
+        const int h = fctHeure(rv.Heure_debut);
+        if (h < 0 || h > 23)
+            continue;  // a stored time no row can show
+        f.imgAgendaPriorite[h]->setPicture(f.imgResPrioritecouleur[rv.Priorite]);
+        if (!f.lblAgendaTitre[h]->text().isEmpty()) {
+            f.imgFlecheBasAgenda[h]->setPicture(f.imgResFlecheBas.image());
+            f.imgFlecheBasAgenda[h]->show();
+        } else {
+            f.lblAgendaTitre[h]->setText(rv.Titre);
+            f.lblAgendaTitre[h]->Tag = QString::number(k);
+        }
+    }
+}

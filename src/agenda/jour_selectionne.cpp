@@ -1,0 +1,38 @@
+// The selected day: held by the month calendar, moved by days.
+#include "agenda/vue.h"
+
+#include "agenda/textes.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+#include <QCalendarWidget>
+
+QDate jourSelectionne()
+{
+    return frmPrincipal->Calendrier->selectedDate();
+}
+
+void setJourSelectionne(const QDate& jour)
+{
+    frmPrincipal->Calendrier->setSelectedDate(jour);
+}
+
+void subDecalerJour(int decalage, bool sansRafraichir)
+{
+    const QDate jour = jourSelectionne();
+    const JourMoisAnnee r = fctDecalerJour({jour.day(), jour.month(), jour.year()}, decalage);
+    setJourSelectionne(QDate(r.annee, r.mois, r.jour));
+    if (!sansRafraichir) {
+        subCompterRendezvous();
+        subJourSemaine();
+    }
+}
+
+void subJourSemaine()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    // The calendar counts Sunday as 1; the week strip starts on Monday.
+    iJourSemaine = jourSelectionne().dayOfWeek();  // 1 Monday .. 7 Sunday
+    f.lblDateSelected->setText(fctDateTexte(jourSelectionne()));
+    f.imgChoixJour[iJourSemaine - 1]->setPicture(f.imgResChoixJour.image());
+}

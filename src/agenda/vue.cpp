@@ -1,0 +1,54 @@
+// The one view refresh, and the contacts list.
+#include "agenda/vue.h"
+
+#include "platform/liste_triee.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+void subRafraichirVue()
+{
+    subJourSemaine();
+    switch (iMenuActif) {
+    case 1:
+        subRemplirContacts();
+        break;
+    case 2:
+        subRemplirAgenda();
+        break;
+    case 3:
+        subReinitialiserPlanning();
+        subAfficherPlanning();
+        break;
+    default:
+        break;
+    }
+    subCompterRendezvous();
+}
+
+void subRemplirContacts()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    ListeTriee& liste = *f.lstFContact;
+    const QString aucun = QStringLiteral("Aucun contact");
+    liste.setUpdatesEnabled(false);
+    liste.vider();
+    if (dernierContact == 0) {
+        liste.ajouter(aucun);
+        f.lblNbContact->setText(QStringLiteral("Nombre de contact : 0"));
+        liste.setUpdatesEnabled(true);
+        return;
+    }
+    nbContacts = 0;
+    for (int k = 1; k <= dernierContact; ++k) {
+        const Contact& c = tabContact[k];
+        if (!c.Nom.isEmpty() && !c.estSupprime && !c.Prenom.isEmpty()) {
+            liste.ajouter(c.Nom + QLatin1Char(' ') + c.Prenom);
+            ++nbContacts;
+        }
+    }
+    f.lblNbContact->setText(QStringLiteral("Nombre de contact : %1").arg(nbContacts));
+    if (nbContacts == 0)
+        liste.ajouter(aucun);
+    liste.setListIndex(0);
+    liste.setUpdatesEnabled(true);
+}

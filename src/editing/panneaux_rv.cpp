@@ -1,0 +1,5 @@
+#include "editing/panneaux_rv.h"
+
+void subVoirRV(int)
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The appointment entry panels.
+void subVoirRV(int slot);

@@ -1,0 +1,129 @@
+#include "platform/controles.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+Controle::Controle(QWidget* parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover, false);
+}
+
+void Controle::setBorderStyle(int style)
+{
+    if (bordure_ == style)
+        return;
+    bordure_ = style;
+    update();
+}
+
+void Controle::setUnderline(bool souligne)
+{
+    if (underline() == souligne)
+        return;
+    QFont f = font();
+    f.setUnderline(souligne);
+    setFont(f);
+}
+
+bool Controle::underline() const
+{
+    return font().underline();
+}
+
+void Controle::setTip(const QString& texte)
+{
+    setToolTip(texte);
+    setAccessibleDescription(texte);
+}
+
+void Controle::setPicture(const QPixmap& image)
+{
+    image_ = image;
+    fichier_.clear();
+    setPixmap(image);
+}
+
+void Controle::setStretch(bool etirer)
+{
+    setScaledContents(etirer);
+}
+
+void Controle::setPictureFile(const QString& chemin)
+{
+    fichier_ = chemin;
+    image_ = QPixmap();
+    update();
+}
+
+void Controle::placer(int gauche, int haut, int largeur, int hauteur)
+{
+    setGeometry(gauche, haut, largeur, hauteur);
+}
+
+void Controle::placerTwips(int gauche, int haut, int largeur, int hauteur)
+{
+    setGeometry(px(gauche), px(haut), px(largeur), px(hauteur));
+}
+
+void Controle::copierDepuis(const Controle& modele)
+{
+    resize(modele.size());
+    setFont(modele.font());
+    setPalette(modele.palette());
+    setAlignment(modele.alignment());
+    setScaledContents(modele.hasScaledContents());
+    setTip(modele.toolTip());
+    setCursor(modele.cursor());
+    if (!modele.image_.isNull())
+        setPicture(modele.image_);
+    setText(modele.text());
+    bordure_ = modele.bordure_;
+}
+
+void Controle::mousePressEvent(QMouseEvent* e)
+{
+    appuye_ = true;
+    emit mouseDown(e->button());
+}
+
+void Controle::mouseReleaseEvent(QMouseEvent* e)
+{
+    emit mouseUp();
+    const bool dedans = rect().contains(e->position().toPoint());
+    if (appuye_ && dedans && e->button() == Qt::LeftButton) {
+        appuye_ = false;
+        emit click();
+        return;
+    }
+    appuye_ = false;
+}
+
+void Controle::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit dblClick();
+}
+
+void Controle::mouseMoveEvent(QMouseEvent*)
+{
+    emit mouseMove();
+}
+
+void Controle::paintEvent(QPaintEvent* e)
+{
+    if (!fichier_.isEmpty() && image_.isNull()) {
+        image_.load(fichier_);
+        setPixmap(image_);
+    }
+    QLabel::paintEvent(e);
+    if (bordure_ == 1) {
+        QPainter p(this);
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+} // namespace platform

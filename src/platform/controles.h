@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+namespace platform {
+
+constexpr int TWIPS_PAR_PIXEL = 15;
+constexpr int px(int twips) { return (twips + TWIPS_PAR_PIXEL / 2) / TWIPS_PAR_PIXEL; }
+
+// The one control of the skinned window: an image, a label or a picture box.
+// It keeps a text tag, a thin-frame border style, an underline, a tip, and
+// reports the mouse the way the window's handlers expect it: press with its
+// button, release inside as a click, double click, and every move (tracking
+// is on, so moves without a button arrive too).
+class Controle : public QLabel {
+    Q_OBJECT
+public:
+    explicit Controle(QWidget* parent = nullptr);
+
+    QString Tag;
+
+    void setBorderStyle(int style);
+    int borderStyle() const { return bordure_; }
+    void setUnderline(bool souligne);
+    bool underline() const;
+    void setTip(const QString& texte);
+
+    // The picture shown; stretched to the control when stretch is on.
+    void setPicture(const QPixmap& image);
+    const QPixmap& picture() const { return image_; }
+    void setStretch(bool etirer);
+    // A background loaded the first time the control is painted, so hidden
+    // panels cost no memory.
+    void setPictureFile(const QString& chemin);
+
+    void placer(int gauche, int haut, int largeur, int hauteur);         // pixels
+    void placerTwips(int gauche, int haut, int largeur, int hauteur);    // twips
+
+    // Takes the look of element 0 of a control array (not its position).
+    void copierDepuis(const Controle& modele);
+
+signals:
+    void click();
+    void dblClick();
+    void mouseDown(Qt::MouseButton bouton);
+    void mouseMove();
+    void mouseUp();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap image_;
+    QString fichier_;
+    int bordure_ = 0;
+    bool appuye_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/fenetres.h"
+
+#include "platform/controles.h"
+#include "platform/instance.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+ServicesFenetres defauts()
+{
+    ServicesFenetres f;
+    f.afficherModal = [](QDialog* d) { d->exec(); };
+    f.instancePrecedente = [] { return !verrouInstance().prendre(); };
+    f.afficherMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
+    return f;
+}
+
+Reponse boiteQt(const DemandeMessage& d)
+{
+    QMessageBox box;
+    box.setWindowTitle(d.titre);
+    box.setText(d.texte);
+    box.setIcon(d.icone == Icone::Critique      ? QMessageBox::Critical
+                : d.icone == Icone::Information ? QMessageBox::Information
+                                                : QMessageBox::NoIcon);
+    if (d.boutons == Boutons::OuiNon) {
+        QPushButton* oui = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+        QPushButton* non = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+        box.setDefaultButton(oui);
+        box.setEscapeButton(non);
+        box.exec();
+        return box.clickedButton() == oui ? Reponse::Oui : Reponse::Non;
+    }
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+    return Reponse::OK;
+}
+
+} // namespace
+
+ServicesFenetres& fenetres()
+{
+    static ServicesFenetres f = defauts();
+    return f;
+}
+
+void resetFenetres()
+{
+    fenetres() = defauts();
+}
+
+void installerBoitesMessage()
+{
+    services().messageBox = boiteQt;
+}
+
+int largeurEcranTwips()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() * TWIPS_PAR_PIXEL : 0;
+}
+
+int hauteurEcranTwips()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() * TWIPS_PAR_PIXEL : 0;
+}
+
+QString ligneCommande()
+{
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+} // namespace platform

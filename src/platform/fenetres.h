@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QMenu;
+class QPoint;
+class QWidget;
+
+namespace platform {
+
+// Window facilities with test doubles: modal display, the screen, the
+// previous-instance test.
+struct ServicesFenetres {
+    // Shows a window modally; returns when it has closed.
+    std::function<void(QDialog*)> afficherModal;
+    std::function<bool()> instancePrecedente;
+    // Pops a menu up at a screen point; the command runs after it closes.
+    std::function<void(QMenu*, const QPoint&)> afficherMenu;
+};
+
+ServicesFenetres& fenetres();
+void resetFenetres();
+
+// Installs the Qt message box into the core seams.
+void installerBoitesMessage();
+
+// The screen in twips.
+int largeurEcranTwips();
+int hauteurEcranTwips();
+
+// The command line after the program's name, as one text.
+QString ligneCommande();
+
+} // namespace platform

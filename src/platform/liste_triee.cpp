@@ -1,0 +1,56 @@
+#include "platform/liste_triee.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace platform {
+
+ListeTriee::ListeTriee(QWidget* parent) : QListWidget(parent), collateur_(QLocale(QLocale::French))
+{
+    collateur_.setCaseSensitivity(Qt::CaseInsensitive);
+    collateur_.setIgnorePunctuation(false);
+    setMouseTracking(true);
+}
+
+void ListeTriee::ajouter(const QString& texte)
+{
+    // Binary search for the place after every item that sorts before or equal.
+    int bas = 0, haut = count();
+    while (bas < haut) {
+        const int milieu = (bas + haut) / 2;
+        if (collateur_.compare(item(milieu)->text(), texte) <= 0)
+            bas = milieu + 1;
+        else
+            haut = milieu;
+    }
+    insertItem(bas, texte);
+}
+
+void ListeTriee::vider()
+{
+    clear();
+}
+
+int ListeTriee::listIndex() const
+{
+    return currentRow();
+}
+
+void ListeTriee::setListIndex(int index)
+{
+    setCurrentRow(index);
+}
+
+QString ListeTriee::element(int index) const
+{
+    const QListWidgetItem* i = item(index);
+    return i ? i->text() : QString();
+}
+
+void ListeTriee::mousePressEvent(QMouseEvent* e)
+{
+    QListWidget::mousePressEvent(e);
+    emit mouseDown(e->button());
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCollator>
+#include <QListWidget>
+
+namespace platform {
+
+// A sorted list box: items stay in French alphabetical order without regard
+// to case, so " Aucun contact" (leading space) stays first. The list index
+// of the selection is -1 when nothing is selected.
+class ListeTriee : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListeTriee(QWidget* parent = nullptr);
+
+    void ajouter(const QString& texte);
+    void vider();
+    int listIndex() const;
+    void setListIndex(int index);
+    QString element(int index) const;
+    int nombre() const { return count(); }
+
+signals:
+    void mouseDown(Qt::MouseButton bouton);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QCollator collateur_;
+};
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Sound through ALSA: the number of sound cards, and a WAV file played on
+// the "default" device from a worker thread, so the caller returns at once.
+int compterPeripheriquesAlsa();
+void jouerWavAlsa(const QString& chemin);
+
+} // namespace platform

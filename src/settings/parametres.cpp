@@ -1,0 +1,8 @@
+#include "settings/parametres.h"
+
+#include "agenda/vue.h"
+
+void subChargerParametres()
+{
+    subCreerLignes();
+}

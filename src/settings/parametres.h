@@ -1,0 +1,4 @@
+#pragma once
+
+// Reads the settings and builds the agenda rows.
+void subChargerParametres();

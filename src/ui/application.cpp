@@ -1,0 +1,32 @@
+#include "ui/application.h"
+
+#include "platform/fenetres.h"
+#include "platform/services.h"
+#include "tray/frm_menu.h"
+#include "tray/icone_tache.h"
+#include "ui/frm_principal.h"
+
+#include <QApplication>
+
+int lancerCorvane(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.png")));
+
+    if (!fctPremiereInstance())
+        return 0;  // another instance runs: leave it alone, silently
+
+    platform::installerBoitesMessage();
+    platform::services().iconeTache = subIconeTache;
+    platform::services().decrocher = subDecrocher;
+
+    new FrmMenu;
+    auto* principal = new FrmPrincipal;
+    principal->Form_Load();
+    if (platform::ligneCommande() != QStringLiteral("-debut"))
+        principal->show();
+    return app.exec();
+}

@@ -1,0 +1,126 @@
+// Window chrome: drag, close, minimise, hover looks and their reset.
+#include "ui/frm_principal.h"
+
+#include "platform/services.h"
+#include "store/state.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace {
+
+// Member kind of an action button: 0 add, 1 delete, 2 modify, 3 view.
+int genreAction(int i)
+{
+    return i <= 3 ? i : i - 4;
+}
+
+} // namespace
+
+void FrmPrincipal::fond_MouseDown()
+{
+    // The window manager moves us as if by a caption bar; without one we
+    // follow the pointer ourselves.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    deplacement_ = true;
+    origineDeplacement_ = QCursor::pos() - pos();
+}
+
+void FrmPrincipal::fond_MouseMove()
+{
+    if (deplacement_ && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        move(QCursor::pos() - origineDeplacement_);
+        return;
+    }
+    deplacement_ = false;
+    subInitImages();
+}
+
+void FrmPrincipal::terminerDeplacement()
+{
+    deplacement_ = false;
+}
+
+void FrmPrincipal::imgBFermer_Click()
+{
+    if (platform::messageBox(QStringLiteral("Voulez-vous vraiment Fermer l'application ?"),
+                             platform::Boutons::OuiNon, platform::Icone::Aucune,
+                             QStringLiteral("Quitter ?"))
+        != platform::Reponse::Oui)
+        return;
+    quitterApplication = true;
+    demanderFermeture();
+}
+
+void FrmPrincipal::imgMinimizer_Click()
+{
+    demanderFermeture();
+}
+
+// The hover rule: leaving one member of any family for another returns the
+// whole window to idle first, then the new member shows its over look.
+void FrmPrincipal::appliquerSurvol(int groupe, int index)
+{
+    if (survol[groupe] != index)
+        subInitImages();
+    survol[groupe] = index;
+    switch (groupe) {
+    case 0:
+        imgChoixJour[index]->setPicture(imgResChoixJour.image());
+        break;
+    case 1:
+        imgChoixFleche[index]->setPicture(imgResChoixJour.image());
+        break;
+    case 2:
+        imgBAction[index]->setPicture(imgResBAction[2 * genreAction(index) + 1]);
+        break;
+    case 3:
+        imgMenuPrincipal[index]->setPicture(imgResMenuPrincipal[2 * index + 1]);
+        break;
+    case 4:
+        lblAgendaTitre[index]->setBorderStyle(1);
+        break;
+    default:
+        if (groupe >= 6 && groupe <= 12)
+            imgHeurePlanning[groupe - 5][index]->setBorderStyle(1);
+        break;
+    }
+}
+
+void FrmPrincipal::imgMenuPrincipal_MouseMove(int index)
+{
+    appliquerSurvol(3, index);
+}
+
+void subInitImages()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    f.pctListeAgenda->hide();
+    f.imgBFermer->setPicture(f.imgResBFermer[0]);
+    for (int i = 0; i <= 7; ++i) {
+        if (i <= 1)
+            f.imgChoixFleche[i]->setPicture(f.imgResVide.image());
+        if (i <= 6 && i + 1 != iJourSemaine)
+            f.imgChoixJour[i]->setPicture(f.imgResVide.image());
+        f.imgBAction[i]->setPicture(f.imgResBAction[2 * genreAction(i)]);
+        if (i <= 2 && i + 1 != iMenuActif)
+            f.imgMenuPrincipal[i]->setPicture(f.imgResMenuPrincipal[2 * i]);
+        if (i <= 1)
+            f.lblInfoRendezvous[i]->setUnderline(false);
+    }
+    for (int j = 0; j <= 23; ++j) {
+        if (f.lblAgendaTitre.existe(j))
+            f.lblAgendaTitre[j]->setBorderStyle(0);
+        if (j <= 10 && f.lblListeAgenda.existe(j))
+            f.lblListeAgenda[j]->setBorderStyle(0);
+        for (int col = 1; col <= 7; ++col)
+            if (f.imgHeurePlanning[col].existe(j))
+                f.imgHeurePlanning[col][j]->setBorderStyle(0);
+    }
+    f.imgMinimizer->setPicture(f.imgResMinimizer[1]);
+    f.subAfficherCalendrier(false);
+    if (panneauOuvert)
+        subInitBoutons();
+}

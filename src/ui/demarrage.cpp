@@ -1,0 +1,106 @@
+// Start-up, single instance and shutdown of the main window.
+#include "agenda/textes.h"
+#include "agenda/vue.h"
+#include "persistence/frm_chargement.h"
+#include "platform/fenetres.h"
+#include "platform/services.h"
+#include "settings/parametres.h"
+#include "store/state.h"
+#include "tray/frm_menu.h"
+#include "tray/icone_tache.h"
+#include "ui/frm_principal.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+
+using platform::px;
+
+bool fctPremiereInstance()
+{
+    return !platform::fenetres().instancePrecedente();
+}
+
+void subTesterSon()
+{
+    sonDisponible = false;
+    sonDisponible = platform::services().nombrePeripheriquesSon() != 0;
+}
+
+namespace {
+
+void jouerDebut()
+{
+    if (sonDisponible)
+        platform::services().jouerSon(platform::cheminFichier(QStringLiteral("debut.wav")));
+}
+
+} // namespace
+
+void FrmPrincipal::demanderFermeture()
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+}
+
+void FrmPrincipal::Form_Load()
+{
+    if (platform::ligneCommande() == QStringLiteral("-debut"))
+        demanderFermeture();
+    hwndPrincipal = static_cast<quintptr>(winId());
+    subAccrocher();
+    subIconeTache(QStringLiteral("Corvane"), true);
+    subTesterSon();
+    subChargerParametres();
+    setJourSelectionne(platform::maintenant().date());
+    subJourSemaine();
+    move(px(platform::largeurEcranTwips()) - width(),
+         px(platform::hauteurEcranTwips() - (7410 + 480)));
+    strAujourdhui = fctDateTexte(jourSelectionne());
+    setJourSelectionne(fctTexteDate(strAujourdhui));
+    lblDateSelected->setText(strAujourdhui);
+    afficherChargement(this);
+    jouerDebut();
+    subCompterRendezvous();
+    subInitImages();
+    subIconeTache(QString(), false);
+    iconeNormale = true;
+    subIconeTache(QStringLiteral("Corvane"), true);
+    if (sonDisponible && nbRVAujourdhui > 0 && alerteActive)
+        Timer_NewRV->setEnabled(true);
+}
+
+void FrmPrincipal::Form_Resize()
+{
+    if (isMinimized()) {
+        fenetreReduite = true;
+    } else {
+        setWindowTitle(QStringLiteral("Corvane"));
+        fenetreReduite = false;
+    }
+}
+
+void FrmPrincipal::Form_Unload(bool& cancel)
+{
+    if (!quitterApplication) {
+        cancel = true;
+        if (sansTray_) {
+            // Without a tray, hiding would leave no way back.
+            showMinimized();
+        } else {
+            setWindowState(windowState() | Qt::WindowMinimized);
+            hide();
+        }
+        return;
+    }
+    Timer_NewRV->setEnabled(false);
+    delete frmMenu;
+    hide();
+    subIconeTache(QString(), false);
+    iconeNormale = false;
+    subIconeTache(QStringLiteral("Corvane"), true);
+    jouerDebut();
+    afficherChargement(this);
+    subIconeTache(QString(), false);
+    subDecrocher();
+    QCoreApplication::exit(0);
+}

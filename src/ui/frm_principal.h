@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/controles.h"
+#include "platform/minuterie.h"
+#include "platform/tableau.h"
+#include "ui/banque.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QCalendarWidget;
+namespace platform { class ListeTriee; }
+using platform::ListeTriee;
+
+using platform::Controle;
+using platform::Minuterie;
+using platform::Tableau;
+
+// The main window: a borderless skinned window whose every control is a
+// public member under its known name. Its design (controls, places, tips)
+// is in frm_principal.cpp; each subsystem implements its own handlers.
+class FrmPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    FrmPrincipal();
+
+    // Background and chrome
+    Controle* pctFond;
+    Controle* imgBFermer;
+    Controle* imgMinimizer;
+    Controle* pctMenuPrincipal;
+    Tableau<Controle> imgMenuPrincipal;
+
+    // Selected day, week strip, calendar, summary lines
+    Controle* lblDateSelected;
+    Tableau<Controle> imgChoixJour;
+    Tableau<Controle> imgChoixFleche;
+    Controle* lblMenuCalendrier;
+    QCalendarWidget* Calendrier;
+    Tableau<Controle> imgMenuCalendrier;
+    Tableau<Controle> lblInfoRendezvous;
+
+    // Main panels 1 contacts, 2 day agenda, 3 week planning
+    Tableau<Controle> pctMenu;
+    ListeTriee* lstFContact;
+    Controle* lblNbContact;
+    Tableau<Controle> lblAgendaTitre;
+    Tableau<Controle> imgAgendaPriorite;
+    Tableau<Controle> imgFlecheBasAgenda;
+    Tableau<Controle> imgFlechePointAgenda;
+    Tableau<Controle> imgBarreAgenda;
+    Controle* pctListeAgenda;
+    Tableau<Controle> lblListeAgenda;
+    Tableau<Controle> imgHeurePlanning[8];  // columns 1..7, Monday..Sunday
+    Tableau<Controle> imgBAction;
+    Tableau<Controle> imgAction;
+
+    // Entry panels
+    Controle* pctMenuAjoutRV;
+    Controle* pctMenuModifRV;
+    Controle* pctMenuVoirRV;
+    Controle* pctMenuAMContact;
+    Controle* pctMenuVoirContact;
+    Controle* imgFAjout_Bajouter;
+    Controle* imgFAjout_BAnnuler;
+    Controle* imgFModif_Bvalider;
+    Controle* imgFModif_BAnnuler;
+    Controle* imgFAM_Bvalider;
+    Controle* imgFAM_BAnnuler;
+    Controle* imgFVoir_Bvalider;
+    Controle* imgFCVoir_Bvalider;
+
+    Minuterie* Timer_NewRV;
+
+    // Picture banks
+    Banque imgResBFermer, imgResMinimizer, imgResMenuPrincipal, imgResBAction, imgResChoixJour,
+        imgResVide, imgResBValider, imgResBAnnuler, imgResBAjouter, imgResIcon, imgResPctContact,
+        imgResFlechePointAgenda, imgResFlecheBas, imgResPrioritecouleur;
+
+    int iHeureListe = 0;
+
+    // Start-up and shutdown
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload(bool& cancel);
+    // Asks the window to unload, as a close request does.
+    void demanderFermeture();
+    bool aucuneZoneNotification() const { return sansTray_; }
+
+    // Chrome and navigation
+    void imgBFermer_Click();
+    void imgMinimizer_Click();
+    void imgMenuPrincipal_Click(int index);
+    void imgMenuPrincipal_MouseMove(int index);
+    void fond_MouseDown();
+    void fond_MouseMove();
+
+    // Agenda
+    void subChoixFleche(int indexeur);
+    void subAfficherCalendrier(bool visible);
+    void subMenuRendezvous();
+    void imgChoixJour_Click(int index);
+    void Calendrier_DateClick();
+    void lblInfoRendezvous_Click(int index);
+    void lblAgendaTitre_MouseDown(int heure, Qt::MouseButton bouton);
+    void imgFlecheBasAgenda_MouseMove(int heure);
+    void lblListeAgenda_MouseMove(int index);
+    void lblListeAgenda_MouseDown(int index, Qt::MouseButton bouton);
+    void lblListeAgenda_DblClick(int index);
+    void imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton);
+    // Wires the handlers of the agenda rows, overflow entries and cells.
+    void connecterLignes();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void construireFond();
+    void construireBandeJours();
+    void construirePanneaux();
+    void construireAgenda();
+    void construirePlanning();
+    void construireContacts();
+    void construireBarreActions();
+    void construirePanneauxSaisie();
+    void chargerBanques();
+    void connecterSurvol(Controle* c, int groupe, int index);
+    void appliquerSurvol(int groupe, int index);
+    void terminerDeplacement();
+
+    bool sansTray_ = false;
+    bool deplacement_ = false;
+    QPoint origineDeplacement_;
+};
+
+extern FrmPrincipal* frmPrincipal;
+
+// The named procedures of the main window's modules.
+void subInitImages();
+void subInitBoutons();
+void subCacherMenus(bool garder);
+void subFermerPanneaux();
+void subOuvrirPanneau(Controle* panneau);
+void subOuvrirMenu(int numero);
+void subTesterSon();
+bool fctPremiereInstance();

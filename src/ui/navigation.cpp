@@ -1,0 +1,75 @@
+// Panel navigation: the three main panels and the five entry panels.
+#include "ui/frm_principal.h"
+
+#include "agenda/vue.h"
+#include "store/state.h"
+
+#include <QCalendarWidget>
+
+void subCacherMenus(bool garder)
+{
+    if (!garder)
+        iMenuActif = 0;
+    for (int n = 1; n <= 3; ++n)
+        frmPrincipal->pctMenu[n]->hide();
+}
+
+void subFermerPanneaux()
+{
+    panneauOuvert = false;
+    FrmPrincipal& f = *frmPrincipal;
+    for (Controle* p : {f.pctMenuAjoutRV, f.pctMenuModifRV, f.pctMenuVoirRV, f.pctMenuAMContact,
+                        f.pctMenuVoirContact}) {
+        p->move(480, p->y());
+        p->hide();
+    }
+}
+
+void subOuvrirPanneau(Controle* panneau)
+{
+    panneau->show();
+    panneau->move(1, panneau->y());
+    panneau->raise();
+    subInitBoutons();
+}
+
+// Shows main panel n as the current one, with its button selected. The
+// entry panels stay in front of it.
+void subOuvrirMenu(int numero)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    subCacherMenus(true);
+    iMenuActif = numero;
+    f.pctMenu[numero]->show();
+    for (Controle* p : {f.pctMenuAjoutRV, f.pctMenuModifRV, f.pctMenuVoirRV, f.pctMenuAMContact,
+                        f.pctMenuVoirContact})
+        if (p->isVisible())
+            p->raise();
+    f.Calendrier->raise();
+    subRafraichirVue();
+    f.imgMenuPrincipal[numero - 1]->setPicture(f.imgResMenuPrincipal[2 * numero - 1]);
+}
+
+void FrmPrincipal::imgMenuPrincipal_Click(int index)
+{
+    const int numero = index + 1;
+    subCacherMenus(true);
+    if (iMenuActif == numero)
+        subCacherMenus(false);
+    else
+        subOuvrirMenu(numero);
+    subInitAgenda();
+}
+
+void subInitBoutons()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    f.imgFAjout_Bajouter->setPicture(f.imgResBAjouter[0]);
+    f.imgFAjout_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFModif_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFModif_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFAM_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFAM_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFVoir_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFCVoir_Bvalider->setPicture(f.imgResBValider[0]);
+}
