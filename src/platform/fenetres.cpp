@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ ServicesFenetres defauts()
     f.afficherModal = [](QDialog* d) { d->exec(); };
     f.instancePrecedente = [] { return !verrouInstance().prendre(); };
     f.afficherMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
+    f.ligneCommande = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
+    f.trayDisponible = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     return f;
 }
 
@@ -77,7 +80,7 @@ int hauteurEcranTwips()
 
 QString ligneCommande()
 {
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    return fenetres().ligneCommande();
 }
 
 } // namespace platform

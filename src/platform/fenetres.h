@@ -18,6 +18,10 @@ struct ServicesFenetres {
     std::function<bool()> instancePrecedente;
     // Pops a menu up at a screen point; the command runs after it closes.
     std::function<void(QMenu*, const QPoint&)> afficherMenu;
+    // The command line after the program's name, as one text.
+    std::function<QString()> ligneCommande;
+    // Whether the desktop shows a system tray.
+    std::function<bool()> trayDisponible;
 };
 
 ServicesFenetres& fenetres();
@@ -30,7 +34,6 @@ void installerBoitesMessage();
 int largeurEcranTwips();
 int hauteurEcranTwips();
 
-// The command line after the program's name, as one text.
 QString ligneCommande();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "agenda/vue.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
+#include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
 
 void FrmMenu::connecterCommandes()
@@ -12,6 +13,7 @@ void FrmMenu::connecterCommandes()
     connect(menuRendezvous, &QAction::triggered, this, [this] { menPanneau_Click(2); });
     connect(menPlanning, &QAction::triggered, this, [this] { menPanneau_Click(3); });
     connect(menVoirRVPlaning, &QAction::triggered, this, [this] { menVoirRVPlaning_Click(); });
+    connect(menAproposde, &QAction::triggered, this, [] { afficherApropos(); });
 }
 
 void FrmMenu::menOuvrirLogiciel_Click()

@@ -4,10 +4,11 @@
 #include "ui/frm_principal.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace {
-QSystemTrayIcon* icone = nullptr;
+QPointer<QSystemTrayIcon> icone;
 }
 
 QSystemTrayIcon* iconeTache()

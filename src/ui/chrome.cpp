@@ -30,11 +30,10 @@ void FrmPrincipal::fond_MouseDown()
 
 void FrmPrincipal::fond_MouseMove()
 {
-    if (deplacement_ && QGuiApplication::mouseButtons() != Qt::NoButton) {
+    if (deplacement_) {
         move(QCursor::pos() - origineDeplacement_);
         return;
     }
-    deplacement_ = false;
     subInitImages();
 }
 

@@ -1,6 +1,7 @@
 // The main window's design: every control, its place, size, tip and look.
 #include "ui/frm_principal.h"
 
+#include "platform/fenetres.h"
 #include "platform/liste_triee.h"
 #include "store/state.h"
 
@@ -53,7 +54,7 @@ void couleurTexte(QWidget* w, QColor couleur)
 FrmPrincipal::FrmPrincipal()
 {
     frmPrincipal = this;
-    sansTray_ = !QSystemTrayIcon::isSystemTrayAvailable();
+    sansTray_ = !platform::fenetres().trayDisponible();
     // Without a tray the window must stay reachable through the taskbar.
     Qt::WindowFlags drapeaux = Qt::Window | Qt::FramelessWindowHint;
     if (!sansTray_)
@@ -80,6 +81,12 @@ FrmPrincipal::FrmPrincipal()
 
     Timer_NewRV = new Minuterie(3000, false, this);
     Calendrier->raise();
+}
+
+FrmPrincipal::~FrmPrincipal()
+{
+    if (frmPrincipal == this)
+        frmPrincipal = nullptr;
 }
 
 void FrmPrincipal::chargerBanques()

@@ -23,6 +23,7 @@ class FrmPrincipal : public QWidget {
     Q_OBJECT
 public:
     FrmPrincipal();
+    ~FrmPrincipal() override;
 
     // Background and chrome
     Controle* pctFond;

@@ -1,0 +1,72 @@
+#include "ui/frm_apropos.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+using platform::px;
+
+namespace {
+QPointer<FrmApropos> instance;
+}
+
+FrmApropos::FrmApropos()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("A propos de Corvane"));
+    setFixedSize(px(5835), px(3465));
+    auto* fond = new platform::Controle(this);
+    fond->setGeometry(rect());
+    fond->setPicture(QPixmap(QStringLiteral(":/skin/apropos.png")));
+
+    lblVersion = new platform::Controle(this);
+    lblVersion->setGeometry(px(4560) - 20, px(840), 84, 16);
+    lblVersion->setText(QStringLiteral("Version 1.1"));
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f;
+    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(8.25);
+    lblVersion->setFont(f);
+    QPalette p = lblVersion->palette();
+    p.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    lblVersion->setPalette(p);
+
+    imgQuitter = new platform::Controle(this);
+    imgQuitter->placerTwips(4560, 240, 960, 300);
+    imgQuitter->setPicture(QPixmap(QStringLiteral(":/skin/imgQuitter.png")));
+    imgQuitter->setCursor(Qt::PointingHandCursor);
+    imgQuitter->setAccessibleName(QStringLiteral("Fermer"));
+    connect(imgQuitter, &platform::Controle::click, this, &FrmApropos::imgQuitter_Click);
+
+    Timer_Quitter = new platform::Minuterie(1000, false, this);
+    connect(Timer_Quitter, &platform::Minuterie::tick, this, &FrmApropos::Timer_Quitter_Timer);
+
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+}
+
+void FrmApropos::imgQuitter_Click()
+{
+    imgQuitter->hide();
+    Timer_Quitter->setEnabled(true);
+}
+
+void FrmApropos::Timer_Quitter_Timer()
+{
+    Timer_Quitter->setEnabled(false);
+    close();
+}
+
+void afficherApropos()
+{
+    if (!instance)
+        instance = new FrmApropos;
+    instance->show();
+    instance->raise();
+}
+
+FrmApropos* frmApropos()
+{
+    return instance;
+}

@@ -1,0 +1,89 @@
+# Helpers for whole-program tests: a private X display, a program folder
+# with its own database, and xdotool waits that never hang.
+set -euo pipefail
+
+BUILD=${1:?usage: $0 BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+WORK=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
+PIDS=()
+
+cleanup() {
+  for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok - $*"; }
+
+start_display() {
+  local n
+  for n in $(seq 70 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    PIDS+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  done
+  fail "no X display could be started"
+}
+
+# A fresh program folder: the program, its sounds, an empty database, and
+# private settings and runtime folders.
+new_folder() {
+  local d="$WORK/$1"
+  mkdir -p "$d/cfg" "$d/rt"
+  chmod 700 "$d/rt"
+  cp "$BUILD/corvane" "$BUILD"/*.wav "$d/"
+  "$BUILD/tools/corvane_mkdb" "$d/bdd.mdb"
+  echo "$d"
+}
+
+# Starts the program of a folder in the background; sets APP_PID.
+start_app() {
+  local d=$1; shift
+  XDG_CONFIG_HOME="$d/cfg" XDG_RUNTIME_DIR="$d/rt" QT_QPA_PLATFORM=xcb \
+    "$d/corvane" "$@" >"$d/log" 2>&1 &
+  APP_PID=$!
+  PIDS+=("$APP_PID")
+}
+
+# Waits for a visible window whose title is exactly $1; prints its id.
+wait_window() {
+  local title timeout=${2:-15} id
+  title=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')
+  for _ in $(seq $((timeout * 10))); do
+    id=$(xdotool search --all --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for a process to end; fails after $2 seconds.
+wait_exit() {
+  local pid=$1 timeout=${2:-10}
+  for _ in $(seq $((timeout * 10))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at a point of a window, in window coordinates.
+click_in() {
+  local id=$1 x=$2 y=$3 button=${4:-1}
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + x)) $((Y + y)) sleep 0.1 click "$button"
+}
+
+# Answers the message box titled $1 with a key (Return takes the default).
+answer_box() {
+  local id
+  id=$(wait_window "$1" 10) || fail "no message box titled '$1'"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  sleep 0.2
+  xdotool key "${2:-Return}"
+}
+
+sql() { sqlite3 "$1" "$2"; }

@@ -1,0 +1,66 @@
+#include "support/fenetre.h"
+
+#include "persistence/frm_chargement.h"
+#include "platform/fenetres.h"
+#include "store/state.h"
+#include "tray/frm_menu.h"
+#include "ui/frm_principal.h"
+
+#include <QFile>
+#include <QMenu>
+
+void FenetreTest::SetUp()
+{
+    CorvaneTest::SetUp();
+    platform::resetFenetres();
+    auto& s = platform::services();
+    s.nombrePeripheriquesSon = [this] { return peripheriquesSon; };
+    s.jouerSon = [this](const QString& chemin) { sonsJoues << chemin.section('/', -1); };
+    s.iconeTache = [this](const QString& t, bool a) {
+        appelsSysteme << QStringLiteral("iconeTache(%1,%2)").arg(t).arg(a);
+    };
+    auto& w = platform::fenetres();
+    w.instancePrecedente = [] { return false; };
+    w.trayDisponible = [this] { return trayPresent; };
+    FrmChargement::segmentAffiche = 0;
+    w.ligneCommande = [this] { return ligneCommande; };
+    w.afficherMenu = [this](QMenu* m, const QPoint&) { menusAffiches << m->title(); };
+    pendantChargement = [this](FrmChargement& c) {
+        segmentsVisibles.clear();
+        for (int i = 0; i < 20; ++i) {  // two seconds of 100 ms ticks
+            c.Timer2->fire();
+            int n = 0;
+            for (int s = 0; s <= 17; ++s)
+                n += c.imgBarreDefilement[s]->isVisibleTo(&c) ? 1 : 0;
+            segmentsVisibles << n;
+        }
+        c.Timer->fire();
+    };
+    w.afficherModal = [this](QDialog* d) {
+        auto* c = static_cast<FrmChargement*>(d);
+        titresChargement << c->lblTitre->text();
+        pendantChargement(*c);
+    };
+    new FrmMenu;
+    new FrmPrincipal;
+}
+
+void FenetreTest::TearDown()
+{
+    delete frmPrincipal;
+    delete frmMenu;
+    platform::resetFenetres();
+    CorvaneTest::TearDown();
+}
+
+void FenetreTest::demarrer()
+{
+    if (!QFile::exists(cheminBase()))
+        creerBase();
+    frmPrincipal->Form_Load();
+}
+
+FrmPrincipal& FenetreTest::f()
+{
+    return *frmPrincipal;
+}

@@ -1,0 +1,127 @@
+#include "agenda/vue.h"
+#include "store/state.h"
+#include "support/fenetre.h"
+#include "ui/frm_apropos.h"
+#include "ui/frm_principal.h"
+
+#include <QTest>
+
+namespace {
+
+class ChromeTest : public FenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        demarrer();
+        f().show();
+        QTest::qWaitForWindowExposed(&f());
+    }
+
+    bool montre(Controle* c, const QPixmap& p) { return c->picture().cacheKey() == p.cacheKey(); }
+    void survoler(QWidget* w) { QTest::mouseMove(w, w->rect().center()); }
+    int panneauxVisibles()
+    {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i)
+            n += f().pctMenu[i]->isVisible() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ChromeTest, HoverRuleResetsOnlyWhenTheMemberChanges)
+{
+    auto& b = f().imgMenuPrincipal;
+    survoler(f().pctFond);
+    survoler(b[0]);
+    EXPECT_TRUE(montre(b[0], f().imgResMenuPrincipal[1]));
+    f().imgBAction[0]->setPicture(f().imgResBAction[1]);  // a stale over look elsewhere
+    survoler(b[0]);  // same member: no reset
+    EXPECT_TRUE(montre(f().imgBAction[0], f().imgResBAction[1]));
+    survoler(b[1]);  // another member: the whole window goes idle first
+    EXPECT_TRUE(montre(f().imgBAction[0], f().imgResBAction[0]));
+    EXPECT_TRUE(montre(b[0], f().imgResMenuPrincipal[0]));
+    EXPECT_TRUE(montre(b[1], f().imgResMenuPrincipal[3]));
+    EXPECT_EQ(survol[3], 1);
+}
+
+TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
+{
+    f().imgMenuPrincipal_Click(2);
+    survoler(f().imgBFermer);
+    EXPECT_TRUE(montre(f().imgBFermer, f().imgResBFermer[1]));
+    survoler(f().pctMenu[3]);
+    EXPECT_TRUE(montre(f().imgBFermer, f().imgResBFermer[0]));
+    EXPECT_TRUE(montre(f().imgMenuPrincipal[2], f().imgResMenuPrincipal[5]));
+    EXPECT_TRUE(montre(f().imgMenuPrincipal[0], f().imgResMenuPrincipal[0]));
+    EXPECT_TRUE(montre(f().imgChoixJour[iJourSemaine - 1], f().imgResChoixJour.image()));
+    EXPECT_TRUE(montre(f().imgMinimizer, f().imgResMinimizer[1]));
+}
+
+TEST_F(ChromeTest, MainButtonsOpenAndCloseTheirPanels)
+{
+    f().imgMenuPrincipal_Click(1);
+    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(panneauxVisibles(), 1);
+    f().imgMenuPrincipal_Click(2);
+    EXPECT_EQ(iMenuActif, 3);
+    EXPECT_TRUE(f().pctMenu[3]->isVisible());
+    EXPECT_EQ(panneauxVisibles(), 1);
+    rvSelectionne = 4;
+    heureSelectionnee = 15;
+    f().imgMenuPrincipal_Click(2);
+    EXPECT_EQ(iMenuActif, 0);
+    EXPECT_EQ(panneauxVisibles(), 0);
+    EXPECT_EQ(rvSelectionne, 0);  // every click clears the agenda selection
+    EXPECT_EQ(heureSelectionnee, 8);
+}
+
+TEST_F(ChromeTest, EntryPanelsStayInFrontAndCloseTogether)
+{
+    panneauOuvert = true;
+    subOuvrirPanneau(f().pctMenuVoirContact);
+    EXPECT_EQ(f().pctMenuVoirContact->x(), 1);
+    f().imgMenuPrincipal_Click(0);
+    EXPECT_TRUE(f().pctMenuVoirContact->isVisible());
+    QWidget* devant = f().childAt(100, 200);
+    EXPECT_TRUE(devant == f().pctMenuVoirContact || f().pctMenuVoirContact->isAncestorOf(devant));
+    subFermerPanneaux();
+    EXPECT_FALSE(panneauOuvert);
+    for (Controle* p : {f().pctMenuAjoutRV, f().pctMenuModifRV, f().pctMenuVoirRV, f().pctMenuAMContact,
+                        f().pctMenuVoirContact}) {
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(p->x(), 480);
+    }
+}
+
+TEST_F(ChromeTest, DraggingTheBackgroundMovesTheWindow)
+{
+    // Offscreen has no window manager: the window follows the pointer itself,
+    // from a press of any button until its release.
+    const QPoint avant = f().pos();
+    QCursor::setPos(f().mapToGlobal(QPoint(200, 300)));
+    QTest::mousePress(f().pctFond, Qt::RightButton, {}, QPoint(200, 300));
+    QCursor::setPos(f().mapToGlobal(QPoint(150, 250)));
+    QTest::mouseMove(f().pctFond, QPoint(150, 250));
+    QTest::mouseRelease(f().pctFond, Qt::RightButton, {}, QPoint(150, 250));
+    EXPECT_EQ(f().pos(), avant - QPoint(50, 50));
+    QTest::mouseMove(f().pctFond, QPoint(100, 100));
+    EXPECT_EQ(f().pos(), avant - QPoint(50, 50));
+}
+
+TEST_F(ChromeTest, AboutBoxClosesOneSecondAfterItsButton)
+{
+    afficherApropos();
+    FrmApropos* a = frmApropos();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->lblVersion->text(), QStringLiteral("Version 1.1"));
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("A propos de Corvane"));
+    a->imgQuitter_Click();
+    EXPECT_FALSE(a->imgQuitter->isVisible());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->Timer_Quitter->enabled());
+    a->Timer_Quitter->fire();
+    EXPECT_FALSE(a->isVisible());
+}
+
+} // namespace
