@@ -6,7 +6,7 @@
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
 
-#include <QCalendarWidget>
+#include "platform/calendrier_mois.h"
 #include <cmath>
 
 void FrmPrincipal::connecterLignes()

@@ -5,7 +5,7 @@
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
-#include <QCalendarWidget>
+#include "platform/calendrier_mois.h"
 
 QDate jourSelectionne()
 {
@@ -32,7 +32,8 @@ void subJourSemaine()
 {
     FrmPrincipal& f = *frmPrincipal;
     // The calendar counts Sunday as 1; the week strip starts on Monday.
-    iJourSemaine = jourSelectionne().dayOfWeek();  // 1 Monday .. 7 Sunday
+    const int valeur = f.Calendrier->dayOfWeek();
+    iJourSemaine = valeur == 1 ? 7 : valeur - 1;
     f.lblDateSelected->setText(fctDateTexte(jourSelectionne()));
     f.imgChoixJour[iJourSemaine - 1]->setPicture(f.imgResChoixJour.image());
 }

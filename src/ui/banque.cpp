@@ -7,17 +7,24 @@ QString cheminSkin(const QString& fichier)
 
 void Banque::charger(const QString& nom, int nombre)
 {
-    images_.clear();
-    if (nombre == 0) {
-        images_.emplace_back(cheminSkin(nom + QStringLiteral(".png")));
-        return;
-    }
+    fichiers_.clear();
+    if (nombre == 0)
+        fichiers_.push_back(cheminSkin(nom + QStringLiteral(".png")));
     for (int i = 0; i < nombre; ++i)
-        images_.emplace_back(cheminSkin(QStringLiteral("%1_%2.png").arg(nom).arg(i)));
+        fichiers_.push_back(cheminSkin(QStringLiteral("%1_%2.png").arg(nom).arg(i)));
+    images_.assign(fichiers_.size(), QPixmap());
 }
 
 const QPixmap& Banque::operator[](int index) const
 {
     static const QPixmap vide;
-    return index >= 0 && index < taille() ? images_[index] : vide;
+    if (index < 0 || index >= taille())
+        return vide;
+    QPixmap& image = images_[index];
+    if (image.isNull() && !fichiers_[index].isEmpty()) {
+        image.load(fichiers_[index]);
+        if (image.isNull())
+            fichiers_[index].clear();  // a picture the skin lacks stays blank
+    }
+    return image;
 }

@@ -10,7 +10,7 @@
 #include "tray/icone_tache.h"
 #include "ui/frm_principal.h"
 
-#include <QCalendarWidget>
+#include "platform/calendrier_mois.h"
 #include <QCoreApplication>
 
 using platform::px;

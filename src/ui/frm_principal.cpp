@@ -5,7 +5,7 @@
 #include "platform/liste_triee.h"
 #include "store/state.h"
 
-#include <QCalendarWidget>
+#include "platform/calendrier_mois.h"
 #include <QCloseEvent>
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
@@ -225,17 +225,12 @@ void FrmPrincipal::construirePanneaux()
         imgMenuCalendrier[i]->hide();
         connect(imgMenuCalendrier[i], &Controle::mouseMove, this, [this] { subAfficherCalendrier(true); });
     }
-    Calendrier = new QCalendarWidget(this);
+    Calendrier = new platform::CalendrierMois(this);
     Calendrier->setGeometry(px(15), px(1215), px(2325), px(1860));
-    Calendrier->setLocale(QLocale(QLocale::French, QLocale::France));
-    Calendrier->setFirstDayOfWeek(Qt::Monday);
-    Calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    Calendrier->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     Calendrier->setFont(police(QStringLiteral("DejaVu Sans"), 6.5));
-    Calendrier->setMouseTracking(true);
-    Calendrier->setAccessibleName(QStringLiteral("Calendrier"));
     Calendrier->hide();
-    connect(Calendrier, &QCalendarWidget::clicked, this, [this] { Calendrier_DateClick(); });
+    connect(Calendrier, &platform::CalendrierMois::dateClick, this, [this] { Calendrier_DateClick(); });
+    connect(Calendrier, &platform::CalendrierMois::mouseMove, this, [this] { subAfficherCalendrier(true); });
 }
 
 void FrmPrincipal::construireContacts()
@@ -249,9 +244,13 @@ void FrmPrincipal::construireContacts()
     lstFContact->setGeometry(px(240), px(645), px(5010), px(4905));
     lstFContact->setFont(police(QStringLiteral("Verdana"), 9));
     lstFContact->setAccessibleName(QStringLiteral("Contacts"));
-    lstFContact->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #E0E0E0; color: #404040; border: 1px solid #b8c0c4; }"
-        "QListWidget::item:selected { background: #2f7f86; color: white; }"));
+    QPalette couleurs = lstFContact->palette();
+    couleurs.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    couleurs.setColor(QPalette::Text, QColor(0x40, 0x40, 0x40));
+    couleurs.setColor(QPalette::Highlight, QColor(0x2f, 0x7f, 0x86));
+    couleurs.setColor(QPalette::HighlightedText, Qt::white);
+    lstFContact->setPalette(couleurs);
+    lstFContact->setFrameShape(QFrame::Box);
 }
 
 void FrmPrincipal::construireAgenda()

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
-class QCalendarWidget;
+namespace platform { class CalendrierMois; }
 namespace platform { class ListeTriee; }
 using platform::ListeTriee;
 
@@ -37,7 +37,7 @@ public:
     Tableau<Controle> imgChoixJour;
     Tableau<Controle> imgChoixFleche;
     Controle* lblMenuCalendrier;
-    QCalendarWidget* Calendrier;
+    platform::CalendrierMois* Calendrier;
     Tableau<Controle> imgMenuCalendrier;
     Tableau<Controle> lblInfoRendezvous;
 

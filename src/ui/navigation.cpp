@@ -4,7 +4,7 @@
 #include "agenda/vue.h"
 #include "store/state.h"
 
-#include <QCalendarWidget>
+#include "platform/calendrier_mois.h"
 
 void subCacherMenus(bool garder)
 {
