@@ -43,13 +43,13 @@ void subInitAgenda()
 
 void subRemplirAgenda()
 {
-    FrmPrincipal& f = *frmPrincipal;
-    for (int h = 0; h <= 23; ++h) {
-        f.lblAgendaTitre[h]->Tag.clear();
-        f.lblAgendaTitre[h]->clear();
-        f.imgFlecheBasAgenda[h]->hide();
-        f.imgAgendaPriorite[h]->setPicture(f.imgResVide.image());
-    }
+    // The rows' final content is worked out first and then applied, so a
+    // redraw touches only the rows that change.
+    struct Ligne {
+        QString titre, tag;
+        int priorite = -1;
+        bool fleche = false;
+    } lignes[24];
     const QDate jour = jourSelectionne();
     for (int k = 1; k <= dernierRendezvous; ++k) {
         const Rendezvous& rv = tabRendezvous[k];
@@ -58,13 +58,24 @@ void subRemplirAgenda()
         const int h = fctHeure(rv.Heure_debut);
         if (h < 0 || h > 23)
             continue;  // a stored time no row can show
-        f.imgAgendaPriorite[h]->setPicture(f.imgResPrioritecouleur[rv.Priorite]);
-        if (!f.lblAgendaTitre[h]->text().isEmpty()) {
-            f.imgFlecheBasAgenda[h]->setPicture(f.imgResFlecheBas.image());
-            f.imgFlecheBasAgenda[h]->show();
+        Ligne& l = lignes[h];
+        l.priorite = rv.Priorite;
+        if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
+            l.fleche = true;
         } else {
-            f.lblAgendaTitre[h]->setText(rv.Titre);
-            f.lblAgendaTitre[h]->Tag = QString::number(k);
+            l.titre = rv.Titre;
+            l.tag = QString::number(k);
         }
+    }
+    FrmPrincipal& f = *frmPrincipal;
+    for (int h = 0; h <= 23; ++h) {
+        const Ligne& l = lignes[h];
+        f.lblAgendaTitre[h]->setTexte(l.titre);
+        f.lblAgendaTitre[h]->Tag = l.tag;
+        f.imgAgendaPriorite[h]->setPicture(l.priorite < 0 ? f.imgResVide.image()
+                                                          : f.imgResPrioritecouleur[l.priorite]);
+        if (l.fleche)
+            f.imgFlecheBasAgenda[h]->setPicture(f.imgResFlecheBas.image());
+        f.imgFlecheBasAgenda[h]->setVisible(l.fleche);
     }
 }

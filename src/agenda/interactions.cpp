@@ -164,10 +164,7 @@ void FrmPrincipal::lblListeAgenda_DblClick(int index)
     subInitAgenda();
     imgFlechePointAgenda[iHeureListe]->setPicture(imgResFlechePointAgenda.image());
     panneauOuvert = true;
-    pctMenuVoirRV->show();
-    pctMenuVoirRV->move(1, pctMenuVoirRV->y());
-    pctMenuVoirRV->raise();
-    subInitBoutons();
+    subOuvrirPanneau(pctMenuVoirRV);
     subVoirRV(entree->Tag.toInt());
 }
 

@@ -5,6 +5,8 @@
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
+#include <vector>
+
 void subReinitialiserPlanning()
 {
     FrmPrincipal& f = *frmPrincipal;
@@ -21,24 +23,33 @@ void subAfficherPlanning()
 {
     FrmPrincipal& f = *frmPrincipal;
     const int w = iJourSemaine;
+    // Each date is read once; the columns then compare dates.
+    std::vector<QDate> dates(dernierRendezvous + 1);
+    for (int k = 1; k <= dernierRendezvous; ++k)
+        if (!tabRendezvous[k].estSupprime)
+            dates[k] = fctTexteDate(tabRendezvous[k].Date);
     subDecalerJour(-(w - 1), true);
     for (int col = 1; col <= 7; ++col) {
         int compte[24] = {};
+        int priorite[24] = {};
         const QDate jour = jourSelectionne();
         for (int k = 1; k <= dernierRendezvous; ++k) {
-            const Rendezvous& rv = tabRendezvous[k];
-            if (rv.estSupprime || fctTexteDate(rv.Date) != jour)
+            if (dates[k] != jour || !dates[k].isValid())
                 continue;
-            const int h = fctHeure(rv.Heure_debut);
+            const int h = fctHeure(tabRendezvous[k].Heure_debut);
             if (h < 0 || h > 23)
                 continue;
             ++compte[h];
-            Controle* c = f.imgHeurePlanning[col][h];
-            c->setPicture(f.imgResPrioritecouleur[rv.Priorite]);
-            c->setTip(QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[h]));
+            priorite[h] = tabRendezvous[k].Priorite;
         }
-        for (int i = 0; i <= 23; ++i)
-            f.imgHeurePlanning[col][i]->Tag = QStringLiteral("%1/%2").arg(col - w).arg(i);
+        for (int i = 0; i <= 23; ++i) {
+            Controle* c = f.imgHeurePlanning[col][i];
+            if (compte[i] > 0) {
+                c->setPicture(f.imgResPrioritecouleur[priorite[i]]);
+                c->setTip(QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[i]));
+            }
+            c->Tag = QStringLiteral("%1/%2").arg(col - w).arg(i);
+        }
         subDecalerJour(1, true);
     }
     subDecalerJour((w - 1) - 7, true);

@@ -39,13 +39,15 @@ void subRemplirContacts()
         return;
     }
     nbContacts = 0;
+    QStringList noms;
     for (int k = 1; k <= dernierContact; ++k) {
         const Contact& c = tabContact[k];
         if (!c.Nom.isEmpty() && !c.estSupprime && !c.Prenom.isEmpty()) {
-            liste.ajouter(c.Nom + QLatin1Char(' ') + c.Prenom);
+            noms << c.Nom + QLatin1Char(' ') + c.Prenom;
             ++nbContacts;
         }
     }
+    liste.remplir(noms);
     f.lblNbContact->setText(QStringLiteral("Nombre de contact : %1").arg(nbContacts));
     if (nbContacts == 0)
         liste.ajouter(aucun);

@@ -35,20 +35,33 @@ bool Controle::underline() const
 
 void Controle::setTip(const QString& texte)
 {
+    if (texte == toolTip())
+        return;
     setToolTip(texte);
     setAccessibleDescription(texte);
 }
 
+void Controle::setTexte(const QString& texte)
+{
+    if (texte != text())
+        setText(texte);
+}
+
+// The control paints its picture itself: swapping pictures, which the views
+// do by the hundred on every redraw, then costs a repaint and nothing more.
 void Controle::setPicture(const QPixmap& image)
 {
-    image_ = image;
     fichier_.clear();
-    setPixmap(image);
+    if (image.cacheKey() == image_.cacheKey())
+        return;
+    image_ = image;
+    update();
 }
 
 void Controle::setStretch(bool etirer)
 {
-    setScaledContents(etirer);
+    etirer_ = etirer;
+    update();
 }
 
 void Controle::setPictureFile(const QString& chemin)
@@ -74,7 +87,7 @@ void Controle::copierDepuis(const Controle& modele)
     setFont(modele.font());
     setPalette(modele.palette());
     setAlignment(modele.alignment());
-    setScaledContents(modele.hasScaledContents());
+    etirer_ = modele.etirer_;
     setTip(modele.toolTip());
     setCursor(modele.cursor());
     if (!modele.image_.isNull())
@@ -114,9 +127,14 @@ void Controle::mouseMoveEvent(QMouseEvent*)
 
 void Controle::paintEvent(QPaintEvent* e)
 {
-    if (!fichier_.isEmpty() && image_.isNull()) {
+    if (!fichier_.isEmpty() && image_.isNull())
         image_.load(fichier_);
-        setPixmap(image_);
+    if (!image_.isNull()) {
+        QPainter p(this);
+        if (etirer_)
+            p.drawPixmap(rect(), image_);
+        else
+            p.drawPixmap(0, 0, image_);
     }
     QLabel::paintEvent(e);
     if (bordure_ == 1) {

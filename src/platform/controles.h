@@ -26,6 +26,8 @@ public:
     void setUnderline(bool souligne);
     bool underline() const;
     void setTip(const QString& texte);
+    // Sets the caption only when it changes.
+    void setTexte(const QString& texte);
 
     // The picture shown; stretched to the control when stretch is on.
     void setPicture(const QPixmap& image);
@@ -59,6 +61,7 @@ private:
     QPixmap image_;
     QString fichier_;
     int bordure_ = 0;
+    bool etirer_ = false;
     bool appuye_ = false;
 };
 

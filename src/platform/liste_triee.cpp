@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,22 @@ void ListeTriee::ajouter(const QString& texte)
             haut = milieu;
     }
     insertItem(bas, texte);
+}
+
+void ListeTriee::remplir(QStringList textes)
+{
+    std::vector<std::pair<QCollatorSortKey, int>> cles;
+    cles.reserve(textes.size());
+    for (int i = 0; i < textes.size(); ++i)
+        cles.emplace_back(collateur_.sortKey(textes[i]), i);
+    std::stable_sort(cles.begin(), cles.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    QStringList triees;
+    triees.reserve(textes.size());
+    for (const auto& c : cles)
+        triees << textes[c.second];
+    clear();
+    addItems(triees);
 }
 
 void ListeTriee::vider()

@@ -14,6 +14,8 @@ public:
     explicit ListeTriee(QWidget* parent = nullptr);
 
     void ajouter(const QString& texte);
+    // Replaces the items by these texts, sorted once.
+    void remplir(QStringList textes);
     void vider();
     int listIndex() const;
     void setListIndex(int index);

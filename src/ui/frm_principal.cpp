@@ -80,7 +80,7 @@ FrmPrincipal::FrmPrincipal()
     construirePanneauxSaisie();
 
     Timer_NewRV = new Minuterie(3000, false, this);
-    Calendrier->raise();
+    garderDevant();
 }
 
 FrmPrincipal::~FrmPrincipal()
@@ -362,6 +362,14 @@ void FrmPrincipal::construirePanneauxSaisie()
         connect(c, &Controle::mouseMove, this, [] { subInitImages(); });
     for (Controle* c : {pctMenuAMContact, pctMenuVoirContact})
         connect(c, &Controle::mouseMove, this, [] { subInitBoutons(); });
+}
+
+// The main-menu strip must stay reachable over every panel, and the pop-up
+// calendar over everything.
+void FrmPrincipal::garderDevant()
+{
+    pctMenuPrincipal->raise();
+    Calendrier->raise();
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* e)

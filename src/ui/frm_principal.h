@@ -87,6 +87,7 @@ public:
     // Asks the window to unload, as a close request does.
     void demanderFermeture();
     bool aucuneZoneNotification() const { return sansTray_; }
+    void garderDevant();
 
     // Chrome and navigation
     void imgBFermer_Click();

@@ -30,6 +30,7 @@ void subOuvrirPanneau(Controle* panneau)
     panneau->show();
     panneau->move(1, panneau->y());
     panneau->raise();
+    frmPrincipal->garderDevant();
     subInitBoutons();
 }
 
@@ -45,7 +46,7 @@ void subOuvrirMenu(int numero)
                         f.pctMenuVoirContact})
         if (p->isVisible())
             p->raise();
-    f.Calendrier->raise();
+    f.garderDevant();
     subRafraichirVue();
     f.imgMenuPrincipal[numero - 1]->setPicture(f.imgResMenuPrincipal[2 * numero - 1]);
 }

@@ -4,7 +4,10 @@ source "$(dirname "$0")/lib.sh"
 start_display
 
 D=$(new_folder main)
-sql "$D/bdd.mdb" "INSERT INTO contact (Nom, Prenom) VALUES ('Martin', 'Paul');"
+sql "$D/bdd.mdb" "INSERT INTO contact (Nom, Prenom) VALUES ('Martin', 'Paul');
+  INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Priorite) VALUES
+  (strftime('%d/%m/%Y', 'now', 'localtime'), '10:00', '11:00', 'Dentiste', 2),
+  (strftime('%d/%m/%Y', 'now', 'localtime'), '14:15', '15:00', 'Réunion', 1);"
 before=$(md5sum <"$D/bdd.mdb")
 start_app "$D"
 WIN=$(wait_window Corvane 20) || fail "the main window did not appear"
@@ -20,6 +23,17 @@ XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" timeout 5 "$D/corvane" >/dev/nu
 kill -0 "$APP_PID" || fail "the first instance ended"
 [ "$(xdotool search --all --onlyvisible --name '^Corvane$' | wc -l)" -eq 1 ] || fail "two windows"
 pass "a second instance exits at once"
+
+# "Mes Rendez-vous" opens the day agenda; the screenshot is kept for a look.
+import -window root "$WORK/avant.png"
+click_in "$WIN" 318 482
+xdotool mousemove 10 10
+sleep 0.5
+import -window "$WIN" "$BUILD/e2e-agenda.png"
+import -window root "$WORK/apres.png"
+[ "$(compare -metric AE "$WORK/avant.png" "$WORK/apres.png" null: 2>&1 || true)" != 0 ] ||
+  fail "the agenda button changed nothing on screen"
+pass "Mes Rendez-vous opens the agenda (screenshot: $BUILD/e2e-agenda.png)"
 
 # The close button, answered Oui, saves and ends.
 click_in "$WIN" 337 30
@@ -40,4 +54,4 @@ wait_exit "$APP_PID" 10 || fail "the program did not end after the closing messa
 [ ! -e "$D2/bdd.mdb" ] || fail "a database was written"
 pass "a removed database gives the closing message and no write"
 
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
