@@ -1,5 +1,183 @@
+// The appointment panels: add, modify and view.
 #include "editing/panneaux_rv.h"
 
-void subVoirRV(int)
+#include "agenda/textes.h"
+#include "agenda/vue.h"
+#include "editing/operations_contact.h"
+#include "editing/operations_rv.h"
+#include "platform/calendrier_mois.h"
+#include "platform/saisie.h"
+#include "platform/services.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+namespace {
+
+void remplirListes(ListeLigne* contacts, ListeLigne* priorites, bool choisirPremier)
 {
+    subViderListesRV();
+    contacts->ajouter(TEXTE_AUCUN_CONTACT);
+    for (const char* p : {"Faible", "Moyenne", "Haute"})
+        priorites->ajouter(QString::fromLatin1(p));
+    for (int k = 1; k <= dernierContact; ++k) {
+        const Contact& c = tabContact[k];
+        if (!c.estSupprime && !c.Nom.isEmpty() && !c.Prenom.isEmpty())
+            contacts->ajouter(fctTexteNom(k));
+    }
+    if (choisirPremier) {
+        contacts->setListIndex(0);
+        priorites->setListIndex(0);
+    }
+}
+
+void vider(SelecteurHeure* debut, SelecteurHeure* fin, ListeLigne* priorite, ZoneTexte* titre,
+           ZoneTexte* description)
+{
+    debut->setTexte(QStringLiteral("08:00:00"));
+    fin->setTexte(QStringLiteral("09:00:00"));
+    priorite->setListIndex(0);
+    titre->setTexte(QString());
+    description->setTexte(QString());
+}
+
+bool panneauValide(ZoneTexte* titre)
+{
+    if (!titre->texte().isEmpty())
+        return true;
+    platform::messageBox(MSG_FORMULAIRE, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
+    return false;
+}
+
+// The end picker's hour follows the start; past 23 it stops at 23:59.
+void suivreDebut(SelecteurHeure* fin, int heure)
+{
+    if (heure >= 23) {
+        fin->setTime(QTime(23, 59));
+        return;
+    }
+    fin->setHeure(heure + 1);
+}
+
+} // namespace
+
+void subViderListesRV()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    for (ListeLigne* l : {f.lstFAjout_ContactRV, f.lstFModif_ContactRV, f.lstFAjout_PrioriteRV,
+                          f.lstFModif_PrioriteRV})
+        l->vider();
+}
+
+void subPreparerAjoutRV()
+{
+    remplirListes(frmPrincipal->lstFAjout_ContactRV, frmPrincipal->lstFAjout_PrioriteRV, true);
+}
+
+void subPreparerModifRV()
+{
+    remplirListes(frmPrincipal->lstFModif_ContactRV, frmPrincipal->lstFModif_PrioriteRV, false);
+}
+
+void subVoirRV(int slot)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    const Rendezvous& rv = tabRendezvous[slot];
+    f.lblFVoir_Date->setText(rv.Date);
+    f.lblFVoir_Heure1->setText(rv.Heure_debut + QStringLiteral(":00"));
+    f.lblFVoir_Heure2->setText(rv.Heure_fin + QStringLiteral(":00"));
+    f.lblFVoir_Priorite->setText(rv.Priorite == 1   ? QStringLiteral("Moyenne")
+                                 : rv.Priorite == 2 ? QStringLiteral("Haute")
+                                                    : QStringLiteral("Faible"));
+    f.lblFVoir_Titre->setText(rv.Titre);
+    f.txtFVoir_Description->setReadOnly(true);
+    f.txtFVoir_Description->setTexte(rv.Description);
+    if (rv.Id_contact == 0) {
+        f.lblFVoir_Contact->setText(QStringLiteral("Aucun Contact"));
+        return;
+    }
+    f.lblFVoir_Contact->setText(QStringLiteral("Le contact n'existe plus !"));
+    for (int k = 1; k <= dernierContact; ++k)
+        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact) {
+            f.lblFVoir_Contact->setText(QStringLiteral("avec ") + fctTexteNom(k));
+            break;
+        }
+}
+
+void subViderVoirRV()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    for (Controle* l : {f.lblFVoir_Date, f.lblFVoir_Heure1, f.lblFVoir_Heure2, f.lblFVoir_Priorite,
+                        f.lblFVoir_Titre, f.lblFVoir_Contact})
+        l->clear();
+    f.txtFVoir_Description->setTexte(QString());
+}
+
+void subViderAjoutRV()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    vider(f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV, f.txtFAjout_Titre,
+          f.txtFAjout_Desciption);
+}
+
+void subViderModifRV()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    vider(f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV, f.txtFModif_Titre,
+          f.txtFModif_Desciption);
+}
+
+void subOuvrirAjoutRVPanneau()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    subOuvrirPanneau(f.pctMenuAjoutRV);
+    subPreparerAjoutRV();
+    f.dtpFAjout_Date->setTexte(fctDateTexte(jourSelectionne()));
+    f.dtpFAjout_Heure1->setTexte(fctHeureEntiere(heureSelectionnee));
+    if (heureSelectionnee + 1 <= 23)
+        f.dtpFAjout_Heure2->setTexte(fctHeureEntiere(heureSelectionnee + 1));
+    else
+        f.dtpFAjout_Heure2->setTime(QTime(23, 59));
+}
+
+void FrmPrincipal::imgFAjout_Bajouter_Click()
+{
+    if (!panneauValide(txtFAjout_Titre))
+        return;
+    if (dernierRendezvous >= CAPACITE_RENDEZVOUS) {
+        platform::messageBox(MSG_RV_PLEINS, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
+        return;
+    }
+    subAjouterRV();
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFModif_Bvalider_Click()
+{
+    if (!panneauValide(txtFModif_Titre))
+        return;
+    subModifierRV(true, rvEnModification);
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFAjout_BAnnuler_Click()
+{
+    subViderAjoutRV();
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFModif_BAnnuler_Click()
+{
+    subViderModifRV();
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFVoir_Bvalider_Click()
+{
+    subViderVoirRV();
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin)
+{
+    suivreDebut(fin, debut->heure());
 }

@@ -1,4 +1,20 @@
 #pragma once
 
-// The appointment entry panels.
+#include <QString>
+
+// The appointment panels: add, modify, view.
+inline const QString TEXTE_AUCUN_CONTACT = QStringLiteral(" Aucun contact");
+
+void subViderListesRV();
+void subPreparerAjoutRV();
+void subPreparerModifRV();
 void subVoirRV(int slot);
+void subViderVoirRV();
+void subViderAjoutRV();
+void subViderModifRV();
+// Opens the add panel on the selected day, from the selected hour to the next.
+void subOuvrirAjoutRVPanneau();
+
+// The delete questions of the action bar and the menus.
+bool fctConfirmerSuppressionRV();
+bool fctConfirmerSuppressionContact();

@@ -64,9 +64,12 @@ QString ListeTriee::element(int index) const
     return i ? i->text() : QString();
 }
 
+// A right press leaves the selection alone, so a menu acts on the item
+// that was already selected.
 void ListeTriee::mousePressEvent(QMouseEvent* e)
 {
-    QListWidget::mousePressEvent(e);
+    if (e->button() != Qt::RightButton)
+        QListWidget::mousePressEvent(e);
     emit mouseDown(e->button());
 }
 

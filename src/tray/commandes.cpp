@@ -1,7 +1,14 @@
 // The commands of the popup menus.
 #include "agenda/vue.h"
+#include "editing/operations_contact.h"
+#include "editing/operations_rv.h"
+#include "editing/panneaux_contact.h"
+#include "editing/panneaux_rv.h"
+#include "platform/liste_triee.h"
+#include "platform/saisie.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
+#include "agenda/textes.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
 
@@ -14,6 +21,54 @@ void FrmMenu::connecterCommandes()
     connect(menPlanning, &QAction::triggered, this, [this] { menPanneau_Click(3); });
     connect(menVoirRVPlaning, &QAction::triggered, this, [this] { menVoirRVPlaning_Click(); });
     connect(menAproposde, &QAction::triggered, this, [] { afficherApropos(); });
+    connect(menSystrayInserer, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
+    connect(menAjouterRV, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
+    connect(menAjouterRVPlanning, &QAction::triggered, this, [this] { subOuvrirAjoutRV(true); });
+    connect(menVoirRV, &QAction::triggered, this, [] {
+        if (rvSelectionne == 0)
+            return;
+        panneauOuvert = true;
+        subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
+        subVoirRV(rvSelectionne);
+    });
+    connect(menModifRV, &QAction::triggered, this, [] {
+        if (rvSelectionne == 0)
+            return;
+        panneauOuvert = true;
+        subOuvrirPanneau(frmPrincipal->pctMenuModifRV);
+        subModifierRV(false, rvSelectionne);
+    });
+    connect(menSupprimerRV, &QAction::triggered, this, [] {
+        if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
+            subSupprimerRV(rvSelectionne);
+    });
+    for (QAction* a : {menAjouterContact, menAjouterContact2})
+        connect(a, &QAction::triggered, this, [] { subOuvrirContact(false); });
+    connect(menSystrayAjouterContact, &QAction::triggered, this, [this] {
+        // From the tray: the entry panel opens in front of a visible window.
+        subOuvrirContact(false);
+        menOuvrirLogiciel_Click();
+    });
+    connect(menModifContact, &QAction::triggered, this, [] {
+        if (frmPrincipal->lstFContact->listIndex() >= 0)
+            subOuvrirContact(true);
+    });
+    connect(menVoirContact, &QAction::triggered, this, [] {
+        const int index = frmPrincipal->lstFContact->listIndex();
+        if (index < 0)
+            return;
+        subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
+        subVoirContact(index);
+    });
+    connect(menSupprimerContact, &QAction::triggered, this, [] {
+        const int index = frmPrincipal->lstFContact->listIndex();
+        if (index >= 0) {
+            panneauOuvert = false;
+            if (fctConfirmerSuppressionContact())
+                subSupprimerContact(index);
+        }
+        subRafraichirVue();
+    });
 }
 
 void FrmMenu::menOuvrirLogiciel_Click()
@@ -56,6 +111,23 @@ void FrmMenu::menVoirRVPlaning_Click()
         f.imgFlechePointAgenda[heureSelectionnee]->setPicture(f.imgResFlechePointAgenda.image());
 }
 
-void FrmMenu::subOuvrirAjoutRV(bool)
+void FrmMenu::subOuvrirAjoutRV(bool depuisPlanning)
 {
+    FrmPrincipal& f = *frmPrincipal;
+    if (depuisPlanning) {
+        subDecalerJour(iDecalageJour, false);
+        subRafraichirVue();
+    }
+    panneauOuvert = true;
+    subOuvrirPanneau(f.pctMenuAjoutRV);
+    subPreparerAjoutRV();
+    f.dtpFAjout_Date->setTexte(fctDateTexte(jourSelectionne()));
+    f.dtpFAjout_Heure1->setHeure(heureSelectionnee);
+    f.dtpFAjout_Heure2->setMinute(0);
+    if (heureSelectionnee == 23) {
+        f.dtpFAjout_Heure2->setMinute(59);
+        heureSelectionnee = 22;
+    }
+    f.dtpFAjout_Heure2->setHeure(heureSelectionnee + 1);
+    f.dtpFAjout_Heure1->setMinute(0);
 }

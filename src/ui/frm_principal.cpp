@@ -362,6 +362,9 @@ void FrmPrincipal::construirePanneauxSaisie()
         connect(c, &Controle::mouseMove, this, [] { subInitImages(); });
     for (Controle* c : {pctMenuAMContact, pctMenuVoirContact})
         connect(c, &Controle::mouseMove, this, [] { subInitBoutons(); });
+    construirePanneauxContact();
+    construirePanneauxRV();
+    connecterSaisie();
 }
 
 // The main-menu strip must stay reachable over every panel, and the pop-up

@@ -8,7 +8,17 @@
 #include <QPoint>
 #include <QWidget>
 
-namespace platform { class CalendrierMois; }
+namespace platform {
+class CalendrierMois;
+class ZoneTexte;
+class SelecteurDate;
+class SelecteurHeure;
+class ListeLigne;
+}
+using platform::ListeLigne;
+using platform::SelecteurDate;
+using platform::SelecteurHeure;
+using platform::ZoneTexte;
 namespace platform { class ListeTriee; }
 using platform::ListeTriee;
 
@@ -71,6 +81,35 @@ public:
     Controle* imgFVoir_Bvalider;
     Controle* imgFCVoir_Bvalider;
 
+    // Contact panels
+    Controle* imgFContact_Titre;
+    Tableau<ZoneTexte> txtFContact_Text;
+    Tableau<Controle> lblFContact_Text;
+    ZoneTexte* txtFContactVoir_Text;
+
+    // Appointment panels
+    SelecteurDate* dtpFAjout_Date;
+    SelecteurHeure* dtpFAjout_Heure1;
+    SelecteurHeure* dtpFAjout_Heure2;
+    ListeLigne* lstFAjout_PrioriteRV;
+    ZoneTexte* txtFAjout_Titre;
+    ZoneTexte* txtFAjout_Desciption;
+    ListeLigne* lstFAjout_ContactRV;
+    SelecteurDate* dtpFModif_Date;
+    SelecteurHeure* dtpFModif_Heure1;
+    SelecteurHeure* dtpFModif_Heure2;
+    ListeLigne* lstFModif_PrioriteRV;
+    ZoneTexte* txtFModif_Titre;
+    ZoneTexte* txtFModif_Desciption;
+    ListeLigne* lstFModif_ContactRV;
+    Controle* lblFVoir_Date;
+    Controle* lblFVoir_Heure1;
+    Controle* lblFVoir_Heure2;
+    Controle* lblFVoir_Priorite;
+    Controle* lblFVoir_Titre;
+    ZoneTexte* txtFVoir_Description;
+    Controle* lblFVoir_Contact;
+
     Minuterie* Timer_NewRV;
 
     // Picture banks
@@ -113,6 +152,21 @@ public:
     // Wires the handlers of the agenda rows, overflow entries and cells.
     void connecterLignes();
 
+    // Editing
+    void imgFAM_Bvalider_Click();
+    void imgFAM_BAnnuler_Click();
+    void imgFCVoir_Bvalider_Click();
+    void lstFContact_MouseDown(Qt::MouseButton bouton);
+    void imgFAjout_Bajouter_Click();
+    void imgFAjout_BAnnuler_Click();
+    void imgFModif_Bvalider_Click();
+    void imgFModif_BAnnuler_Click();
+    void imgFVoir_Bvalider_Click();
+    void dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin);
+    void imgBAction_Click(int index);
+    // Hover look of an entry-panel button and its partner.
+    void survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire, const QPixmap& repos);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -126,6 +180,9 @@ private:
     void construireContacts();
     void construireBarreActions();
     void construirePanneauxSaisie();
+    void construirePanneauxContact();
+    void construirePanneauxRV();
+    void connecterSaisie();
     void chargerBanques();
     void connecterSurvol(Controle* c, int groupe, int index);
     void appliquerSurvol(int groupe, int index);

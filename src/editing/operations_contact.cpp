@@ -1,0 +1,83 @@
+#include "editing/operations_contact.h"
+
+#include "agenda/textes.h"
+#include "agenda/vue.h"
+#include "editing/panneaux_contact.h"
+#include "platform/liste_triee.h"
+#include "platform/saisie.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+QString fctTexteNom(int slot)
+{
+    return tabContact[slot].Nom + QLatin1Char(' ') + tabContact[slot].Prenom;
+}
+
+int fctSlotContact(const QString& texteNom)
+{
+    for (int k = 1; k <= dernierContact; ++k)
+        if (!tabContact[k].estSupprime && fctTexteNom(k) == texteNom)
+            return k;
+    return 0;
+}
+
+namespace {
+
+int slotDeLigne(int listIndex)
+{
+    return fctSlotContact(frmPrincipal->lstFContact->element(listIndex));
+}
+
+} // namespace
+
+void subAjouterContact()
+{
+    const int slot = noterAjoutContact();
+    if (slot == 0)
+        return;  // refused before, with its message
+    subEnregistrerContact(slot, true);
+    subRafraichirVue();
+}
+
+void subModifierContact(int listIndex, bool save)
+{
+    const int slot = slotDeLigne(listIndex);
+    if (slot == 0)
+        return;
+    subEnregistrerContact(slot, save);
+    if (!save)
+        return;
+    noterModificationContact(slot);
+    subRafraichirVue();
+}
+
+void subSupprimerContact(int listIndex)
+{
+    const int slot = slotDeLigne(listIndex);
+    if (slot == 0)
+        return;
+    if (nbContacts > 0)
+        --nbContacts;
+    noterSuppressionContact(slot);
+    subRafraichirVue();
+}
+
+void subEnregistrerContact(int slot, bool save)
+{
+    Contact& c = tabContact[slot];
+    QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
+                           &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
+    auto& boites = frmPrincipal->txtFContact_Text;
+    if (!save) {
+        for (int i = 0; i < 13; ++i)
+            boites[i]->setTexte(*champs[i]);
+        return;
+    }
+    boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
+    for (int i = 0; i < 12; ++i)
+        *champs[i] = boites[i]->texte();
+    boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
+    c.Note = boites[12]->texte();
+    subViderContact(false);
+}

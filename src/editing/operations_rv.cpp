@@ -1,0 +1,121 @@
+#include "editing/operations_rv.h"
+
+#include "agenda/textes.h"
+#include "agenda/vue.h"
+#include "editing/operations_contact.h"
+#include "editing/panneaux_rv.h"
+#include "platform/saisie.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+namespace {
+
+struct ControlesRV {
+    SelecteurDate* date;
+    SelecteurHeure* debut;
+    SelecteurHeure* fin;
+    ListeLigne* priorite;
+    ZoneTexte* titre;
+    ZoneTexte* description;
+    ListeLigne* contact;
+};
+
+ControlesRV ajout()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    return {f.dtpFAjout_Date, f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV,
+            f.txtFAjout_Titre, f.txtFAjout_Desciption, f.lstFAjout_ContactRV};
+}
+
+ControlesRV modif()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    return {f.dtpFModif_Date, f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV,
+            f.txtFModif_Titre, f.txtFModif_Desciption, f.lstFModif_ContactRV};
+}
+
+QString heureCourte(const SelecteurHeure* s)
+{
+    const QString t = s->texte();
+    return fctChamp(t, 1, QStringLiteral(":")) + QLatin1Char(':') + fctChamp(t, 2, QStringLiteral(":"));
+}
+
+void lirePanneau(const ControlesRV& p, Rendezvous& rv)
+{
+    rv.Date = p.date->texte();
+    rv.Heure_debut = heureCourte(p.debut);
+    rv.Heure_fin = heureCourte(p.fin);
+    rv.Priorite = static_cast<qint16>(p.priorite->listIndex());
+    p.titre->setTexte(fctCouperTitre(p.titre->texte()));
+    rv.Titre = p.titre->texte();
+    p.description->setTexte(fctCouperDescription(p.description->texte()));
+    rv.Description = p.description->texte();
+    const QString choisi = p.contact->element(p.contact->listIndex());
+    if (choisi == TEXTE_AUCUN_CONTACT) {
+        rv.Id_contact = 0;
+    } else if (const int slot = fctSlotContact(choisi); slot != 0) {
+        rv.Id_contact = tabContact[slot].Id_contact;
+    }
+}
+
+} // namespace
+
+void subAjouterRV()
+{
+    const int slot = noterAjoutRendezvous();
+    if (slot == 0)
+        return;  // refused before, with its message
+    lirePanneau(ajout(), tabRendezvous[slot]);
+    subViderAjoutRV();
+    subRafraichirVue();
+    subInitAgenda();
+}
+
+void subModifierRV(bool save, int slot)
+{
+    if (slot == 0)
+        return;
+    Rendezvous& rv = tabRendezvous[slot];
+    if (!save) {
+        const ControlesRV p = modif();
+        subPreparerModifRV();
+        rvEnModification = slot;
+        p.date->setTexte(rv.Date);
+        p.debut->setTexte(rv.Heure_debut);
+        p.fin->setTexte(rv.Heure_fin);
+        // A priority stored by other means outside 0..2 shows as "Faible".
+        p.priorite->setListIndex(rv.Priorite >= 0 && rv.Priorite <= 2 ? rv.Priorite : -1);
+        p.titre->setTexte(rv.Titre);
+        p.description->setTexte(rv.Description);
+        for (int k = 1; k <= dernierContact; ++k) {
+            if (tabContact[k].estSupprime || tabContact[k].Id_contact != rv.Id_contact)
+                continue;
+            p.contact->setListIndex(0);
+            const int index = p.contact->findText(fctTexteNom(k), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index >= 0)
+                p.contact->setListIndex(index);
+            break;
+        }
+        if (p.contact->listIndex() < 0)
+            p.contact->setListIndex(0);
+        if (p.priorite->listIndex() < 0)
+            p.priorite->setListIndex(0);
+        return;
+    }
+    if (!rv.estSupprime) {
+        noterModificationRendezvous(slot);
+        lirePanneau(modif(), rv);
+    }
+    subViderModifRV();
+    subRafraichirVue();
+    subInitAgenda();
+    rvEnModification = 0;
+}
+
+void subSupprimerRV(int slot)
+{
+    noterSuppressionRendezvous(slot);
+    subRafraichirVue();
+    subInitAgenda();
+}

@@ -1,0 +1,126 @@
+// The contact entry panel, the contact view panel and the list's menus.
+#include "editing/panneaux_contact.h"
+
+#include "editing/operations_contact.h"
+#include "platform/fenetres.h"
+#include "platform/liste_triee.h"
+#include "platform/saisie.h"
+#include "platform/services.h"
+#include "store/state.h"
+#include "tray/frm_menu.h"
+#include "ui/frm_principal.h"
+
+void subViderContact(bool panneauVoir)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    if (panneauVoir) {
+        for (int i = 0; i <= 8; ++i)
+            f.lblFContact_Text[i]->clear();
+        f.txtFContactVoir_Text->setTexte(QString());
+        return;
+    }
+    for (int i = 0; i <= 12; ++i)
+        f.txtFContact_Text[i]->setTexte(QString());
+}
+
+void subVoirContact(int listIndex)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    subViderContact(true);
+    if (listIndex < 0)
+        return;
+    const int slot = fctSlotContact(f.lstFContact->element(listIndex));
+    if (slot == 0)
+        return;
+    const Contact& c = tabContact[slot];
+    auto& l = f.lblFContact_Text;
+    if (!c.Societe.isEmpty()) {
+        l[0]->setText(QStringLiteral("Société : ") + c.Societe);
+        l[1]->setText(fctTexteNom(slot));
+    } else {
+        l[0]->setText(fctTexteNom(slot));
+    }
+    l[2]->setText(c.Adresse1);
+    l[3]->setText(c.Adresse2);
+    l[4]->setText(c.CP + QLatin1Char(' ') + c.Ville);
+    l[5]->setText(c.Pays);
+    l[6]->setText(c.Telephone);
+    l[7]->setText(c.Telecopie);
+    l[8]->setText(c.Portable);
+    l[9]->setText(c.Email);
+    f.txtFContactVoir_Text->setTexte(c.Note);
+}
+
+void subOuvrirContact(bool modification)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    subOuvrirPanneau(f.pctMenuAMContact);
+    modeModifContact = modification;
+    if (modification)
+        subModifierContact(f.lstFContact->listIndex(), false);
+    f.imgFContact_Titre->setPicture(f.imgResPctContact[modification ? 1 : 0]);
+}
+
+void FrmPrincipal::imgFAM_Bvalider_Click()
+{
+    const QString nom = txtFContact_Text[1]->texte();
+    const QString prenom = txtFContact_Text[2]->texte();
+    if (nom.isEmpty() || prenom.isEmpty()) {
+        platform::messageBox(MSG_FORMULAIRE, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
+        return;
+    }
+    if (modeModifContact) {
+        subModifierContact(lstFContact->listIndex(), true);
+        modeModifContact = false;
+    } else {
+        bool existe = false;
+        for (int k = 1; k <= dernierContact; ++k)
+            if (tabContact[k].Prenom == prenom && tabContact[k].Nom == nom && !tabContact[k].estSupprime)
+                existe = true;
+        if (existe) {
+            platform::messageBox(MSG_CONTACT_EXISTE, platform::Boutons::OK, platform::Icone::Critique,
+                                 TITRE_ATTENTION);
+        } else if (dernierContact >= CAPACITE_CONTACTS) {
+            // Nothing typed is lost: the panel stays open as it is.
+            platform::messageBox(MSG_CONTACTS_PLEINS, platform::Boutons::OK, platform::Icone::Critique,
+                                 TITRE_ATTENTION);
+            return;
+        } else {
+            subAjouterContact();
+        }
+    }
+    subViderContact(false);
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFAM_BAnnuler_Click()
+{
+    modeModifContact = false;
+    subViderContact(false);
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::imgFCVoir_Bvalider_Click()
+{
+    subViderContact(true);
+    subFermerPanneaux();
+}
+
+void FrmPrincipal::lstFContact_MouseDown(Qt::MouseButton bouton)
+{
+    if (bouton != Qt::RightButton)
+        return;
+    const int index = lstFContact->listIndex();
+    if (nbContacts > 0 && index >= 0)
+        platform::fenetres().afficherMenu(frmMenu->rubMenu3, mapToGlobal(QPoint(100, 115 + 15 * index)));
+    else if (nbContacts == 0)
+        platform::fenetres().afficherMenu(frmMenu->rubMenu3b, mapToGlobal(QPoint(100, 115)));
+}
+
+void FrmPrincipal::survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire,
+                                const QPixmap& repos)
+{
+    bouton->setPicture(dessus);
+    if (partenaire)
+        partenaire->setPicture(repos);
+}

@@ -1,0 +1,162 @@
+#include "platform/saisie.h"
+
+#include "agenda/textes.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace platform {
+
+ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
+{
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    if (multiLigne) {
+        zone_ = new QPlainTextEdit(this);
+        zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        zone_->setFrameShape(QFrame::NoFrame);
+        connect(zone_, &QPlainTextEdit::textChanged, this, &ZoneTexte::limiter);
+        disposition->addWidget(zone_);
+    } else {
+        ligne_ = new QLineEdit(this);
+        ligne_->setFrame(false);
+        disposition->addWidget(ligne_);
+    }
+}
+
+QWidget* ZoneTexte::editeur() const
+{
+    return ligne_ ? static_cast<QWidget*>(ligne_) : zone_;
+}
+
+QString ZoneTexte::texte() const
+{
+    return ligne_ ? ligne_->text() : zone_->toPlainText();
+}
+
+void ZoneTexte::setTexte(const QString& texte)
+{
+    if (ligne_)
+        ligne_->setText(texte);
+    else
+        zone_->setPlainText(texte);
+}
+
+void ZoneTexte::setMaxLength(int longueur)
+{
+    maximum_ = longueur;
+    if (ligne_)
+        ligne_->setMaxLength(longueur > 0 ? longueur : 32767);
+    else
+        limiter();
+}
+
+// A multi-line box has no length limit of its own: typing past it is undone.
+void ZoneTexte::limiter()
+{
+    if (!zone_ || maximum_ <= 0)
+        return;
+    const QString t = zone_->toPlainText();
+    if (t.size() > maximum_) {
+        QSignalBlocker bloque(zone_);
+        zone_->setPlainText(t.left(maximum_));
+        zone_->moveCursor(QTextCursor::End);
+    }
+}
+
+void ZoneTexte::setReadOnly(bool lectureSeule)
+{
+    if (ligne_)
+        ligne_->setReadOnly(lectureSeule);
+    else
+        zone_->setReadOnly(lectureSeule);
+}
+
+bool ZoneTexte::isReadOnly() const
+{
+    return ligne_ ? ligne_->isReadOnly() : zone_->isReadOnly();
+}
+
+SelecteurDate::SelecteurDate(QWidget* parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    setLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QString SelecteurDate::texte() const
+{
+    return fctDateTexte(date());
+}
+
+void SelecteurDate::setTexte(const QString& texte)
+{
+    const QDate d = fctTexteDate(texte);
+    if (d.isValid())
+        setDate(d);
+}
+
+SelecteurHeure::SelecteurHeure(QWidget* parent) : QTimeEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+QString SelecteurHeure::texte() const
+{
+    return fctHeureTexte(time());
+}
+
+void SelecteurHeure::setTexte(const QString& texte)
+{
+    const int h = fctHeure(texte);
+    bool ok = false;
+    const int m = fctChamp(texte, 2, QStringLiteral(":")).toInt(&ok);
+    if (h >= 0 && h <= 23 && ok && m >= 0 && m <= 59)
+        setTime(QTime(h, m));
+}
+
+void SelecteurHeure::setHeure(int heure)
+{
+    if (heure >= 0 && heure <= 23)
+        setTime(QTime(heure, minute()));
+}
+
+void SelecteurHeure::setMinute(int minute)
+{
+    if (minute >= 0 && minute <= 59)
+        setTime(QTime(heure(), minute));
+}
+
+ListeLigne::ListeLigne(QWidget* parent, bool triee)
+    : QComboBox(parent), triee_(triee), collateur_(QLocale(QLocale::French))
+{
+    collateur_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void ListeLigne::ajouter(const QString& texte)
+{
+    int position = count();
+    if (triee_) {
+        int bas = 0, haut = count();
+        while (bas < haut) {
+            const int milieu = (bas + haut) / 2;
+            if (collateur_.compare(itemText(milieu), texte) <= 0)
+                bas = milieu + 1;
+            else
+                haut = milieu;
+        }
+        position = bas;
+    }
+    const QSignalBlocker bloque(this);
+    insertItem(position, texte);
+    if (count() == 1)
+        setCurrentIndex(-1);  // adding selects nothing by itself
+}
+
+void ListeLigne::vider()
+{
+    clear();
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCollator>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace platform {
+
+// A text box: one line, or several with a vertical scroll bar; an optional
+// length limit and a read-only state.
+class ZoneTexte : public QWidget {
+    Q_OBJECT
+public:
+    ZoneTexte(QWidget* parent, bool multiLigne);
+
+    QString texte() const;
+    void setTexte(const QString& texte);
+    void setMaxLength(int longueur);
+    void setReadOnly(bool lectureSeule);
+    bool isReadOnly() const;
+    QWidget* editeur() const;
+
+private:
+    void limiter();
+    QLineEdit* ligne_ = nullptr;
+    QPlainTextEdit* zone_ = nullptr;
+    int maximum_ = 0;
+};
+
+// A date picker that gives and takes the date text form dd/mm/yyyy.
+class SelecteurDate : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit SelecteurDate(QWidget* parent);
+    QString texte() const;
+    void setTexte(const QString& texte);
+};
+
+// A time picker that gives hh:mm:ss and takes hh:mm:ss, hh:mm or h:mm:ss;
+// its hour and minute can be set on their own.
+class SelecteurHeure : public QTimeEdit {
+    Q_OBJECT
+public:
+    explicit SelecteurHeure(QWidget* parent);
+    QString texte() const;
+    void setTexte(const QString& texte);
+    int heure() const { return time().hour(); }
+    int minute() const { return time().minute(); }
+    void setHeure(int heure);
+    void setMinute(int minute);
+};
+
+// A one-line list box (shown as a drop-down): a list index of -1 means no
+// selection; a sorted one keeps French alphabetical order without regard to
+// case.
+class ListeLigne : public QComboBox {
+    Q_OBJECT
+public:
+    ListeLigne(QWidget* parent, bool triee);
+    void ajouter(const QString& texte);
+    void vider();
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index) { setCurrentIndex(index); }
+    QString element(int index) const { return itemText(index); }
+    int nombre() const { return count(); }
+
+private:
+    bool triee_;
+    QCollator collateur_;
+};
+
+} // namespace platform

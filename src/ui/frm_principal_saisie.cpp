@@ -1,0 +1,127 @@
+// The main window's design, continued: the controls of the five entry panels.
+#include "ui/frm_principal.h"
+
+#include "platform/saisie.h"
+
+using platform::px;
+
+namespace {
+
+QFont verdana(qreal taille, bool souligne = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(taille);
+    f.setUnderline(souligne);
+    return f;
+}
+
+void couleur(QWidget* w, QPalette::ColorRole role, QColor c)
+{
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+template <typename T>
+T* place(T* w, int l, int t, int largeur, int hauteur, const QString& nom)
+{
+    w->setGeometry(px(l), px(t), px(largeur), px(hauteur));
+    w->setAccessibleName(nom);
+    return w;
+}
+
+Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, const QFont& police,
+                    QColor texte, const QString& nom)
+{
+    auto* c = place(new Controle(parent), l, t, largeur, hauteur, nom);
+    c->setFont(police);
+    couleur(c, QPalette::WindowText, texte);
+    return c;
+}
+
+ZoneTexte* zone(QWidget* parent, bool multi, int l, int t, int largeur, int hauteur, const QString& nom)
+{
+    auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, nom);
+    z->setFont(verdana(9));
+    couleur(z->editeur(), QPalette::Text, QColor(0x40, 0x40, 0x40));
+    couleur(z->editeur(), QPalette::Base, Qt::white);
+    return z;
+}
+
+const QColor GRIS(0x40, 0x40, 0x40);
+
+} // namespace
+
+void FrmPrincipal::construirePanneauxContact()
+{
+    imgFContact_Titre = place(new Controle(pctMenuAMContact), 0, 0, 5490, 300, QStringLiteral("Contact"));
+    imgFContact_Titre->setStretch(true);
+    imgFContact_Titre->setPicture(imgResPctContact[0]);
+    struct Boite { int l, t, w, h; const char* nom; };
+    const Boite boites[13] = {
+        {450, 675, 2595, 225, "Société"},   {450, 1320, 1770, 225, "Nom"},
+        {3210, 1320, 1770, 225, "Prénom"},  {450, 1950, 4530, 225, "Adresse"},
+        {450, 2595, 4530, 225, "Complément d'adresse"}, {450, 3240, 1770, 225, "Ville"},
+        {3195, 3240, 1770, 225, "Code postal"}, {450, 3885, 1770, 225, "Pays"},
+        {3195, 3885, 1770, 225, "Portable"}, {450, 4545, 1770, 225, "Téléphone"},
+        {3195, 4545, 1770, 225, "Télécopie"}, {450, 5205, 4530, 225, "Email"},
+        {450, 5805, 4530, 300, "Note"},
+    };
+    for (int i = 0; i < 13; ++i) {
+        const Boite& b = boites[i];
+        txtFContact_Text.definir(i, zone(pctMenuAMContact, i == 12, b.l, b.t, b.w, b.h,
+                                         QString::fromUtf8(b.nom)));
+    }
+
+    const int hauts[10] = {795, 1080, 1560, 1920, 2280, 2640, 3000, 3240, 3480, 3870};
+    for (int i = 0; i < 10; ++i)
+        lblFContact_Text.definir(i, etiquette(pctMenuVoirContact, 840, hauts[i], 4215, 225, verdana(9),
+                                              i <= 1 ? QColor(0x1f, 0x6f, 0x78) : GRIS,
+                                              QStringLiteral("Contact %1").arg(i)));
+    txtFContactVoir_Text = zone(pctMenuVoirContact, true, 360, 4560, 4770, 1335, QStringLiteral("Note"));
+    txtFContactVoir_Text->setReadOnly(true);
+    txtFContactVoir_Text->setMaxLength(253);
+}
+
+void FrmPrincipal::construirePanneauxRV()
+{
+    struct Panneau {
+        Controle* fond;
+        SelecteurDate** date;
+        SelecteurHeure **debut, **fin;
+        ListeLigne **priorite, **contact;
+        ZoneTexte **titre, **description;
+    };
+    const Panneau panneaux[2] = {
+        {pctMenuAjoutRV, &dtpFAjout_Date, &dtpFAjout_Heure1, &dtpFAjout_Heure2, &lstFAjout_PrioriteRV,
+         &lstFAjout_ContactRV, &txtFAjout_Titre, &txtFAjout_Desciption},
+        {pctMenuModifRV, &dtpFModif_Date, &dtpFModif_Heure1, &dtpFModif_Heure2, &lstFModif_PrioriteRV,
+         &lstFModif_ContactRV, &txtFModif_Titre, &txtFModif_Desciption},
+    };
+    for (const Panneau& p : panneaux) {
+        *p.date = place(new SelecteurDate(p.fond), 495, 1020, 1350, 285, QStringLiteral("Date"));
+        *p.debut = place(new SelecteurHeure(p.fond), 495, 1725, 1350, 285, QStringLiteral("Début"));
+        *p.fin = place(new SelecteurHeure(p.fond), 495, 2400, 1350, 285, QStringLiteral("Fin"));
+        (*p.debut)->setTime(QTime(8, 0));
+        (*p.fin)->setTime(QTime(9, 0));
+        *p.priorite = place(new ListeLigne(p.fond, false), 2850, 2400, 1350, 285, QStringLiteral("Priorité"));
+        *p.titre = zone(p.fond, false, 480, 3120, 4440, 225, QStringLiteral("Titre"));
+        *p.description = zone(p.fond, true, 495, 3810, 4440, 1560, QStringLiteral("Description"));
+        *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 285, QStringLiteral("Contact"));
+        for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.debut, *p.fin, *p.priorite, *p.contact}) {
+            w->setFont(verdana(8.5));
+            couleur(w, QPalette::Text, GRIS);
+        }
+    }
+
+    Controle* v = pctMenuVoirRV;
+    lblFVoir_Date = etiquette(v, 480, 1020, 1575, 255, verdana(9, true), QColor(0xFF, 0, 0), QStringLiteral("Date"));
+    lblFVoir_Heure1 = etiquette(v, 480, 1725, 1575, 255, verdana(9, true), GRIS, QStringLiteral("Début"));
+    lblFVoir_Heure2 = etiquette(v, 480, 2400, 1695, 255, verdana(9, true), GRIS, QStringLiteral("Fin"));
+    lblFVoir_Priorite = etiquette(v, 2820, 2400, 1455, 255, verdana(9, true), GRIS, QStringLiteral("Priorité"));
+    lblFVoir_Titre = etiquette(v, 480, 3120, 4455, 255, verdana(9.75, true), GRIS, QStringLiteral("Titre"));
+    txtFVoir_Description = zone(v, true, 480, 3840, 4695, 1575, QStringLiteral("Description"));
+    couleur(txtFVoir_Description->editeur(), QPalette::Base, QColor(0xC0, 0xFF, 0xC0));
+    lblFVoir_Contact = etiquette(v, 480, 5760, 4695, 255, verdana(9), GRIS, QStringLiteral("Contact"));
+}
