@@ -1,0 +1,317 @@
+#include "agenda/vue.h"
+#include "editing/operations_contact.h"
+#include "editing/operations_rv.h"
+#include "editing/panneaux_contact.h"
+#include "editing/panneaux_rv.h"
+#include "platform/liste_triee.h"
+#include "platform/saisie.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fenetre.h"
+#include "tray/frm_menu.h"
+#include "ui/frm_principal.h"
+
+namespace {
+
+using Colonne = std::vector<qint16>;
+
+class EditionTest : public FenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        creerBase();
+        sql("INSERT INTO contact (Nom, Prenom) VALUES ('Dupont', 'Jean'), ('Le Gall', 'Anne'),"
+            " ('Le', 'Gall Anne'), ('Zola', 'Emile')");
+        sql("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Priorite, Id_contact) VALUES"
+            " ('05/03/2004', '10:00', '11:00', 'Dentiste', 1, 4),"
+            " ('05/03/2004', '15:00', '16:00', 'Banque', 0, 4),"
+            " ('06/03/2004', '09:00', '10:00', 'Courses', 2, 0)");
+        demarrer();
+        subOuvrirMenu(1);
+    }
+
+    void saisirContact(const QString& nom, const QString& prenom, const QString& societe = {})
+    {
+        f().imgBAction_Click(4);
+        f().txtFContact_Text[1]->setTexte(nom);
+        f().txtFContact_Text[2]->setTexte(prenom);
+        f().txtFContact_Text[0]->setTexte(societe);
+    }
+    int ligne(const QString& texte)
+    {
+        for (int i = 0; i < f().lstFContact->nombre(); ++i)
+            if (f().lstFContact->element(i) == texte)
+                return i;
+        return -1;
+    }
+    void choisirLigne(const QString& texte) { f().lstFContact->setListIndex(ligne(texte)); }
+    void saisirRV(const QString& titre, const QString& contact = TEXTE_AUCUN_CONTACT)
+    {
+        heureSelectionnee = 14;
+        f().imgBAction_Click(0);
+        f().txtFAjout_Titre->setTexte(titre);
+        f().lstFAjout_ContactRV->setListIndex(f().lstFAjout_ContactRV->findText(contact));
+    }
+};
+
+TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
+{
+    saisirContact("Dupont", "");
+    f().imgFAM_Bvalider_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
+    EXPECT_EQ(messages[0].titre, QStringLiteral("Attention !"));
+    EXPECT_EQ(messages[0].icone, platform::Icone::Critique);
+    EXPECT_TRUE(f().pctMenuAMContact->isVisibleTo(&f()));
+    EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Dupont"));
+
+    f().txtFContact_Text[2]->setTexte(QStringLiteral("Jean"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact existe déjà !"));
+    EXPECT_EQ(dernierContact, 4);
+    EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
+    EXPECT_TRUE(f().txtFContact_Text[1]->texte().isEmpty());
+
+    saisirContact("DUPONT", "Jean");
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(dernierContact, 5);
+    EXPECT_EQ(journalContact.ajoute.entrees, Colonne{5});
+    EXPECT_TRUE(tabContact[5].estNouveau);
+    EXPECT_EQ(ligne("DUPONT Jean") >= 0, true);
+}
+
+TEST_F(EditionTest, CompanyAndNoteAreCutAndWrittenBackIntoTheirBoxes)
+{
+    const struct { int societe, note, societeGardee, noteGardee; } cas[] = {
+        {59, 249, 59, 249}, {60, 250, 60, 253}, {80, 400, 60, 253}};
+    int n = 0;
+    for (const auto& c : cas) {
+        saisirContact(QStringLiteral("Nom%1").arg(n++), "P", QString(c.societe, u's'));
+        f().txtFContact_Text[12]->setTexte(QString(c.note, u'n'));
+        f().imgFAM_Bvalider_Click();
+        const Contact& k = tabContact[dernierContact];
+        EXPECT_EQ(k.Societe.size(), c.societeGardee);
+        EXPECT_EQ(k.Note.size(), c.noteGardee);
+        if (c.societe >= 60)
+            EXPECT_TRUE(k.Societe.endsWith("..."));
+    }
+}
+
+TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
+{
+    // "Le Gall Anne" names slots 2 and 3; the list shows the text twice.
+    choisirLigne("Le Gall Anne");
+    f().imgBAction_Click(6);
+    EXPECT_TRUE(modeModifContact);
+    EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le Gall"));
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Brest"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(tabContact[2].Ville, QStringLiteral("Brest"));
+    EXPECT_TRUE(tabContact[3].Ville.isEmpty());
+    EXPECT_EQ(journalContact.modifie.entrees, Colonne{2});
+    EXPECT_FALSE(modeModifContact);
+
+    choisirLigne("Zola Emile");
+    reponses = {platform::Reponse::Non};
+    f().imgBAction_Click(5);
+    EXPECT_EQ(messages.back().texte, QStringLiteral("Voulez-vous vraiment supprimer le contact ?"));
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un contact ?"));
+    EXPECT_FALSE(tabContact[4].estSupprime);
+    choisirLigne("Zola Emile");
+    reponses = {platform::Reponse::Oui};
+    f().imgBAction_Click(5);
+    EXPECT_TRUE(tabContact[4].estSupprime);
+    EXPECT_EQ(journalContact.supprime.entrees, Colonne{4});
+    // Its two appointments lose their link, without a journal entry.
+    EXPECT_EQ(tabRendezvous[1].Id_contact, 0);
+    EXPECT_TRUE(tabRendezvous[2].estModifie);
+    EXPECT_EQ(journalRendezvous, Journal{});
+    EXPECT_EQ(ligne("Zola Emile"), -1);
+}
+
+TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
+{
+    tabContact[1].Societe = QStringLiteral("ACME");
+    tabContact[1].CP = QStringLiteral("29200");
+    tabContact[1].Note = QStringLiteral("Appeler le matin");
+    choisirLigne("Dupont Jean");
+    f().imgBAction_Click(7);
+    EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Société : ACME"));
+    EXPECT_EQ(f().lblFContact_Text[1]->text(), QStringLiteral("Dupont Jean"));
+    EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral("29200 "));
+    EXPECT_EQ(f().txtFContactVoir_Text->texte(), QStringLiteral("Appeler le matin"));
+    EXPECT_TRUE(f().txtFContactVoir_Text->isReadOnly());
+    f().imgFCVoir_Bvalider_Click();
+    choisirLigne("Zola Emile");
+    f().imgBAction_Click(7);
+    EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Zola Emile"));
+    EXPECT_TRUE(f().lblFContact_Text[1]->text().isEmpty());
+}
+
+TEST_F(EditionTest, ContactListRightClickOpensTheRightMenu)
+{
+    choisirLigne("Zola Emile");
+    f().lstFContact_MouseDown(Qt::RightButton);
+    EXPECT_EQ(menusAffiches, QStringList{"Menu Contact"});
+    for (int k = 1; k <= dernierContact; ++k)
+        tabContact[k].estSupprime = true;
+    subRafraichirVue();
+    f().lstFContact_MouseDown(Qt::RightButton);
+    EXPECT_EQ(menusAffiches.last(), QStringLiteral("Menu Contact 2"));
+    // Without contacts the bar's delete, modify and view do nothing.
+    const auto avant = journalContact;
+    for (int i : {5, 6, 7})
+        f().imgBAction_Click(i);
+    EXPECT_EQ(journalContact, avant);
+    EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
+}
+
+TEST_F(EditionTest, AppointmentAddReadsThePanelWithItsCutsAndLink)
+{
+    saisirRV(QString(70, u't'), QStringLiteral("Zola Emile"));
+    EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("14:00:00"));
+    EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("15:00:00"));
+    EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("05/03/2004"));
+    f().txtFAjout_Desciption->setTexte(QString(250, u'd'));
+    f().lstFAjout_PrioriteRV->setListIndex(2);
+    f().imgFAjout_Bajouter_Click();
+    ASSERT_EQ(dernierRendezvous, 4);
+    const Rendezvous& rv = tabRendezvous[4];
+    EXPECT_EQ(rv.Titre, QString(57, u't') + "...");
+    EXPECT_EQ(rv.Description.size(), 253);
+    EXPECT_EQ(rv.Heure_debut, QStringLiteral("14:00"));
+    EXPECT_EQ(rv.Heure_fin, QStringLiteral("15:00"));
+    EXPECT_EQ(rv.Priorite, 2);
+    EXPECT_EQ(rv.Id_contact, 4);
+    EXPECT_EQ(journalRendezvous.ajoute.entrees, Colonne{4});
+    EXPECT_FALSE(f().pctMenuAjoutRV->isVisibleTo(&f()));
+    EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("08:00:00"));  // reset after adding
+}
+
+TEST_F(EditionTest, AppointmentValidationAndContactsAddedThisRun)
+{
+    saisirRV(QString());
+    f().imgFAjout_Bajouter_Click();
+    EXPECT_EQ(messages.back().texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
+    EXPECT_TRUE(f().pctMenuAjoutRV->isVisibleTo(&f()));
+    EXPECT_EQ(dernierRendezvous, 3);
+
+    saisirContact("Neuf", "Contact");
+    f().imgFAM_Bvalider_Click();
+    saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
+    EXPECT_EQ(f().lstFAjout_ContactRV->element(0), TEXTE_AUCUN_CONTACT);
+    f().imgFAjout_Bajouter_Click();
+    EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 0);  // it has no identifier yet
+}
+
+TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
+{
+    rvSelectionne = 1;
+    f().imgBAction_Click(2);
+    EXPECT_EQ(rvEnModification, 1);
+    EXPECT_EQ(f().txtFModif_Titre->texte(), QStringLiteral("Dentiste"));
+    EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Zola Emile"));
+    EXPECT_EQ(f().lstFModif_PrioriteRV->listIndex(), 1);
+    EXPECT_EQ(f().dtpFModif_Heure1->texte(), QStringLiteral("10:00:00"));
+    f().txtFModif_Titre->setTexte(QStringLiteral("Dentiste (contrôle)"));
+    f().lstFModif_ContactRV->setListIndex(0);
+    f().imgFModif_Bvalider_Click();
+    EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste (contrôle)"));
+    EXPECT_EQ(tabRendezvous[1].Id_contact, 0);
+    EXPECT_EQ(journalRendezvous.modifie.entrees, Colonne{1});
+    EXPECT_EQ(rvEnModification, 0);
+    EXPECT_EQ(rvSelectionne, 0);
+
+    // A stored priority outside 0..2 shows as "Faible" and is kept unless validated.
+    tabRendezvous[3].Priorite = 7;
+    subModifierRV(false, 3);
+    EXPECT_EQ(f().lstFModif_PrioriteRV->currentText(), QStringLiteral("Faible"));
+    f().imgFModif_BAnnuler_Click();
+    EXPECT_EQ(tabRendezvous[3].Priorite, 7);
+    subModifierRV(true, 0);  // slot 0 changes nothing
+    EXPECT_EQ(journalRendezvous.modifie.nb(), 1);
+}
+
+TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
+{
+    tabRendezvous[2].Id_contact = 99;
+    const struct { int slot; const char* contact; const char* priorite; } cas[] = {
+        {1, "avec Zola Emile", "Moyenne"}, {2, "Le contact n'existe plus !", "Faible"},
+        {3, "Aucun Contact", "Haute"}};
+    for (const auto& c : cas) {
+        rvSelectionne = c.slot;
+        f().imgBAction_Click(3);
+        EXPECT_EQ(f().lblFVoir_Contact->text(), QString::fromUtf8(c.contact));
+        EXPECT_EQ(f().lblFVoir_Priorite->text(), QString::fromUtf8(c.priorite));
+        EXPECT_TRUE(f().txtFVoir_Description->isReadOnly());
+    }
+    EXPECT_EQ(f().lblFVoir_Heure1->text(), QStringLiteral("09:00:00"));
+}
+
+TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
+{
+    heureSelectionnee = 23;
+    f().imgBAction_Click(0);
+    EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
+    EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
+    f().dtpFAjout_Heure2->setTexte(QStringLiteral("16:45"));
+    f().dtpFAjout_Heure1->setTexte(QStringLiteral("14:30"));
+    EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("15:45:00"));
+}
+
+TEST_F(EditionTest, ActionBarDeleteAsksAndTouchesOnlyTheSelectedAppointment)
+{
+    f().imgBAction_Click(1);
+    EXPECT_TRUE(messages.empty());  // nothing selected: nothing asked
+    rvSelectionne = 2;
+    reponses = {platform::Reponse::Non};
+    f().imgBAction_Click(1);
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
+    EXPECT_FALSE(tabRendezvous[2].estSupprime);
+    rvSelectionne = 2;
+    reponses = {platform::Reponse::Oui};
+    f().imgBAction_Click(1);
+    EXPECT_TRUE(tabRendezvous[2].estSupprime);
+    EXPECT_EQ(journalRendezvous.supprime.entrees, Colonne{2});
+    EXPECT_EQ(journalContact, Journal{});
+    EXPECT_FALSE(panneauOuvert);
+}
+
+TEST_F(EditionTest, FullTablesRefuseNewRecordsAndKeepThePanel)
+{
+    dernierContact = CAPACITE_CONTACTS;
+    saisirContact("Nouveau", "Venu");
+    f().imgFAM_Bvalider_Click();
+    EXPECT_TRUE(messages.back().texte.contains(QStringLiteral("plein")));
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Attention !"));
+    EXPECT_TRUE(f().pctMenuAMContact->isVisibleTo(&f()));
+    EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Nouveau"));
+    EXPECT_EQ(journalContact, Journal{});
+
+    dernierRendezvous = CAPACITE_RENDEZVOUS;
+    saisirRV(QStringLiteral("Un de trop"));
+    f().imgFAjout_Bajouter_Click();
+    EXPECT_TRUE(messages.back().texte.contains(QStringLiteral("plein")));
+    EXPECT_TRUE(f().pctMenuAjoutRV->isVisibleTo(&f()));
+    EXPECT_EQ(f().txtFAjout_Titre->texte(), QStringLiteral("Un de trop"));
+    EXPECT_EQ(journalRendezvous, Journal{});
+}
+
+TEST_F(EditionTest, ChangesReachTheFileAtQuit)
+{
+    saisirContact("Martin", "Paul");
+    f().imgFAM_Bvalider_Click();
+    saisirRV(QStringLiteral("Réunion"), QStringLiteral("Zola Emile"));
+    f().imgFAjout_Bajouter_Click();
+    rvSelectionne = 3;
+    reponses = {platform::Reponse::Oui};
+    f().imgBAction_Click(1);
+    quitterApplication = true;
+    f().demanderFermeture();
+    EXPECT_EQ(lignes("SELECT Nom FROM contact WHERE Id_contact = 5"), QStringList{"Martin"});
+    EXPECT_EQ(lignes("SELECT Titre || '|' || Heure_debut || '|' || Id_contact FROM rendezvous ORDER BY rowid"),
+              (QStringList{"Dentiste|10:00|4", "Banque|15:00|4", "Réunion|14:00|4"}));
+}
+
+} // namespace
