@@ -5,7 +5,9 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +26,7 @@ ServicesFenetres defauts()
     f.afficherMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
     f.ligneCommande = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
     f.trayDisponible = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    f.ouvrirUrl = [](const QUrl& u) { QDesktopServices::openUrl(u); };
     return f;
 }
 

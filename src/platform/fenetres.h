@@ -6,6 +6,7 @@
 class QDialog;
 class QMenu;
 class QPoint;
+class QUrl;
 class QWidget;
 
 namespace platform {
@@ -22,6 +23,8 @@ struct ServicesFenetres {
     std::function<QString()> ligneCommande;
     // Whether the desktop shows a system tray.
     std::function<bool()> trayDisponible;
+    // Hands an address (mailto:, a web page) to the desktop's handler.
+    std::function<void(const QUrl&)> ouvrirUrl;
 };
 
 ServicesFenetres& fenetres();

@@ -1,8 +1,107 @@
 #include "settings/parametres.h"
 
 #include "agenda/vue.h"
+#include "platform/services.h"
+#include "settings/registre.h"
+#include "store/state.h"
+#include "tray/frm_menu.h"
+
+#include <QSettings>
+
+namespace {
+
+QString cheminParametres()
+{
+    return dossierConfiguration() + QStringLiteral("/Corvane/Corvane.conf");
+}
+
+QString cleParametre(const QString& cle)
+{
+    return QStringLiteral("Settings_Corvane/") + cle;
+}
+
+void ecrireEntreeSiAbsente()
+{
+    if (fctRegLire(1, CLE_RUN_LECTURE, QStringLiteral("Non")) == QStringLiteral("Non"))
+        subRegEcrire(1, CLE_RUN_ECRITURE, fctCommandeDemarrage(), 0);
+}
+
+void cocher(QAction* article, bool coche)
+{
+    if (frmMenu)
+        article->setChecked(coche);
+}
+
+} // namespace
+
+QString fctCommandeDemarrage()
+{
+    return platform::cheminFichier(QStringLiteral("corvane")) + QStringLiteral(" -debut");
+}
+
+int fctLireParametre(const QString& cle, int defaut)
+{
+    const QSettings s(cheminParametres(), QSettings::IniFormat);
+    if (s.status() != QSettings::NoError)
+        return defaut;  // an unreadable store gives the defaults
+    bool ok = false;
+    const int valeur = s.value(cleParametre(cle)).toString().trimmed().toInt(&ok);
+    return ok && valeur >= -32768 && valeur <= 32767 ? valeur : defaut;
+}
+
+void subEcrireParametre(const QString& cle, const QString& valeur)
+{
+    QSettings s(cheminParametres(), QSettings::IniFormat);
+    s.setValue(cleParametre(cle), valeur);
+    s.sync();  // a store that cannot be written keeps the old value; nothing else fails
+}
 
 void subChargerParametres()
 {
+    const int ff = fctLireParametre(QStringLiteral("FF"), 0);
+    const int arv = fctLireParametre(QStringLiteral("ARV"), 1);
+    const int dd = fctLireParametre(QStringLiteral("DD"), 0);
+    const bool premierDemarrage = ff == 0;
+    if (premierDemarrage) {
+        demarrageWindows = true;
+        cocher(frmMenu->menDemarrerwin, true);
+        subEcrireParametre(QStringLiteral("FF"), QStringLiteral("1"));
+        subEcrireParametre(QStringLiteral("DD"), QStringLiteral("1"));
+        try {
+            ecrireEntreeSiAbsente();
+        } catch (const ErreurRegistre&) {
+            // No autostart folder we can write: the rest of the settings still apply.
+        }
+    }
+    alerteActive = arv == 1;
+    cocher(frmMenu->menAlerteRV, alerteActive);
+    demarrageWindows = dd == 1 || premierDemarrage;
+    cocher(frmMenu->menDemarrerwin, demarrageWindows);
     subCreerLignes();
+}
+
+void menAlerteRV_Click()
+{
+    alerteActive = !alerteActive;
+    cocher(frmMenu->menAlerteRV, alerteActive);
+    subEcrireParametre(QStringLiteral("ARV"), alerteActive ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void menDemarrerwin_Click()
+{
+    try {
+        if (!demarrageWindows) {
+            demarrageWindows = true;
+            cocher(frmMenu->menDemarrerwin, true);
+            ecrireEntreeSiAbsente();
+        } else {
+            demarrageWindows = false;
+            cocher(frmMenu->menDemarrerwin, false);
+            if (fctRegLire(1, CLE_RUN_LECTURE, QStringLiteral("Non")) != QStringLiteral("Non"))
+                subRegSupprimer(1, CLE_RUN_LECTURE);
+        }
+    } catch (const ErreurRegistre&) {
+        // As the check mark and the setting say, whatever the entry did.
+    }
+    subEcrireParametre(QStringLiteral("DD"), demarrageWindows ? QStringLiteral("1") : QStringLiteral("0"));
 }

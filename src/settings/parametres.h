@@ -1,4 +1,16 @@
 #pragma once
 
-// Reads the settings and builds the agenda rows.
+#include <QString>
+
+// The three settings and the start at login.
+
+// Reads a setting as a whole number; absent or not a whole number gives the default.
+int fctLireParametre(const QString& cle, int defaut);
+void subEcrireParametre(const QString& cle, const QString& valeur);
+
+// Reads the settings (with the first-run step) and builds the agenda rows.
 void subChargerParametres();
+void menAlerteRV_Click();
+void menDemarrerwin_Click();
+// The start command written into the autostart entry.
+QString fctCommandeDemarrage();

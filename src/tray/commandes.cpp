@@ -9,8 +9,18 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "agenda/textes.h"
+#include "platform/fenetres.h"
+#include "platform/services.h"
+#include "settings/parametres.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#ifndef CORVANE_SITE_WEB
+#define CORVANE_SITE_WEB "corvane.html"
+#endif
 
 void FrmMenu::connecterCommandes()
 {
@@ -21,6 +31,10 @@ void FrmMenu::connecterCommandes()
     connect(menPlanning, &QAction::triggered, this, [this] { menPanneau_Click(3); });
     connect(menVoirRVPlaning, &QAction::triggered, this, [this] { menVoirRVPlaning_Click(); });
     connect(menAproposde, &QAction::triggered, this, [] { afficherApropos(); });
+    connect(menAlerteRV, &QAction::triggered, this, [] { menAlerteRV_Click(); });
+    connect(menDemarrerwin, &QAction::triggered, this, [] { menDemarrerwin_Click(); });
+    connect(menVoirsiteweb, &QAction::triggered, this, [] { platform::fenetres().ouvrirUrl(fctAdresseSiteWeb()); });
+    connect(menEnvoyerMail, &QAction::triggered, this, [] { menEnvoyerMail_Click(); });
     connect(menSystrayInserer, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRV, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRVPlanning, &QAction::triggered, this, [this] { subOuvrirAjoutRV(true); });
@@ -69,6 +83,42 @@ void FrmMenu::connecterCommandes()
         }
         subRafraichirVue();
     });
+}
+
+QUrl fctAdresseSiteWeb()
+{
+    // A plain name is a page shipped beside the program; anything else is an address.
+    const QString site = QStringLiteral(CORVANE_SITE_WEB);
+    const QUrl url(site);
+    return url.scheme().isEmpty() ? QUrl::fromLocalFile(platform::cheminFichier(site)) : url;
+}
+
+QString fctMailto(const QString& adresse)
+{
+    // Only "mailto:" and the address: nothing in it may add headers or
+    // attachments, so an address with such characters is no address.
+    static const QRegularExpression plausible(QStringLiteral("^[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+@[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+\\.[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+$"));
+    const QString a = adresse.trimmed();
+    if (!plausible.match(a).hasMatch())
+        return {};
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(a, "@.-_+~!$*="));
+}
+
+void menEnvoyerMail_Click()
+{
+    const int index = frmPrincipal->lstFContact->listIndex();
+    if (index < 0)
+        return;
+    const int slot = fctSlotContact(frmPrincipal->lstFContact->element(index));
+    if (slot == 0)
+        return;
+    const QString mailto = fctMailto(tabContact[slot].Email);
+    if (mailto.isEmpty()) {
+        platform::messageBox(QStringLiteral("Ce contact n'a pas d'email !"), platform::Boutons::OK,
+                             platform::Icone::Information, QStringLiteral("Email du contact manquant !"));
+        return;
+    }
+    platform::fenetres().ouvrirUrl(QUrl(mailto, QUrl::StrictMode));
 }
 
 void FrmMenu::menOuvrirLogiciel_Click()

@@ -1,15 +1,45 @@
 #include "tray/icone_tache.h"
 
+#include "platform/fenetres.h"
 #include "store/state.h"
+#include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
-#include <QSystemTrayIcon>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
 
 namespace {
+
 QPointer<QSystemTrayIcon> icone;
+
+// Desktops often start their tray after the programs of the session: an
+// icon asked for before there is a tray is shown once one appears.
+void attendreZoneNotification()
+{
+    static int essais = 0;
+    if (essais > 0)
+        return;
+    auto* minuterie = new QTimer(frmPrincipal);
+    minuterie->setInterval(2000);
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie] {
+        if (++essais > 60 || !icone) {
+            minuterie->deleteLater();
+            return;
+        }
+        if (platform::fenetres().trayDisponible() && iconeNormale) {
+            icone->show();
+            minuterie->deleteLater();
+        }
+    });
+    minuterie->start();
+    essais = 1;
 }
+
+} // namespace
 
 QSystemTrayIcon* iconeTache()
 {
@@ -25,14 +55,20 @@ void subIconeTache(const QString& texte, bool ajouter)
             icone->hide();
         return;
     }
-    if (!icone)
+    if (!icone) {
         icone = new QSystemTrayIcon(frmPrincipal);
-    const QPixmap& image = frmPrincipal->imgResIcon[iconeNormale ? 0 : 2];
-    icone->setIcon(QIcon(image));
-    icone->setToolTip(texte);
+        if (frmMenu)
+            icone->setContextMenu(frmMenu->rubSystray);
+        QObject::connect(icone, &QSystemTrayIcon::activated, icone, &fctProcFenetre);
+    }
+    icone->setIcon(QIcon(frmPrincipal->imgResIcon[iconeNormale ? 0 : 2]));
+    icone->setToolTip(texte.left(63));
     icone->show();
+    if (!platform::fenetres().trayDisponible())
+        attendreZoneNotification();
 }
 
+// The hook routes the icon's notifications to fctProcFenetre.
 void subAccrocher()
 {
     ancienneProcFenetre = 1;
@@ -41,4 +77,41 @@ void subAccrocher()
 void subDecrocher()
 {
     ancienneProcFenetre = 0;
+}
+
+void fctProcFenetre(QSystemTrayIcon::ActivationReason raison)
+{
+    if (!ancienneProcFenetre || !frmPrincipal)
+        return;  // not hooked: notifications are not ours to handle
+    switch (raison) {
+    case QSystemTrayIcon::DoubleClick:
+        if (fenetreReduite || frmPrincipal->isHidden())
+            frmPrincipal->show();
+        frmPrincipal->setWindowState(Qt::WindowNoState);
+        frmPrincipal->raise();
+        break;
+    case QSystemTrayIcon::Context:
+        subMenuSystray();
+        break;
+    default:
+        break;  // a single click does nothing
+    }
+}
+
+void subMenuSystray()
+{
+    if (!frmMenu)
+        return;
+    QMenu* menu = frmMenu->rubSystray;
+    menu->setDefaultAction(frmMenu->menOuvrirLogiciel);
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    const QRect r = ecran ? ecran->geometry() : QRect(0, 0, 800, 600);
+    // Right edge at 80 % of the screen width, on the bottom edge, moved up to fit.
+    const int x = static_cast<int>(std::lround(r.width() * 0.8));
+    const QSize taille = menu->sizeHint();
+    const QPoint place(x - taille.width(), r.height() - taille.height());
+    if (menu->isVisible())
+        menu->move(place);  // the desktop opened it already
+    else
+        platform::fenetres().afficherMenu(menu, place);
 }

@@ -7,6 +7,7 @@
 #include "settings/parametres.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
+#include "reminders/frm_message.h"
 #include "tray/icone_tache.h"
 #include "ui/frm_principal.h"
 
@@ -61,10 +62,13 @@ void FrmPrincipal::Form_Load()
     afficherChargement(this);
     jouerDebut();
     subCompterRendezvous();
+    chargerFrmMessage()->lblNbMessage->setText(QString::number(nbRVAujourdhui));
     subInitImages();
     subIconeTache(QString(), false);
     iconeNormale = true;
     subIconeTache(QStringLiteral("Corvane"), true);
+    if (alerteActive)
+        frmMessage()->show();
     if (sonDisponible && nbRVAujourdhui > 0 && alerteActive)
         Timer_NewRV->setEnabled(true);
 }
@@ -93,7 +97,12 @@ void FrmPrincipal::Form_Unload(bool& cancel)
         return;
     }
     Timer_NewRV->setEnabled(false);
-    delete frmMenu;
+    // The menus go once this command has returned: it may be one of theirs.
+    if (FrmMenu* menus = frmMenu) {
+        frmMenu = nullptr;
+        menus->deleteLater();
+    }
+    dechargerFrmMessage();
     hide();
     subIconeTache(QString(), false);
     iconeNormale = false;

@@ -2,6 +2,7 @@
 #include "ui/frm_principal.h"
 
 #include "platform/fenetres.h"
+#include "reminders/frm_message.h"
 #include "platform/liste_triee.h"
 #include "store/state.h"
 
@@ -80,6 +81,7 @@ FrmPrincipal::FrmPrincipal()
     construirePanneauxSaisie();
 
     Timer_NewRV = new Minuterie(3000, false, this);
+    connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
     garderDevant();
 }
 

@@ -10,7 +10,7 @@ sql "$D/bdd.mdb" "INSERT INTO contact (Nom, Prenom) VALUES ('Martin', 'Paul');
   (strftime('%d/%m/%Y', 'now', 'localtime'), '14:15', '15:00', 'Réunion', 1);"
 before=$(md5sum <"$D/bdd.mdb")
 start_app "$D"
-WIN=$(wait_window Corvane 20) || fail "the main window did not appear"
+WIN=$(wait_main_window 20) || fail "the main window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 [ "$X" -eq $((1280 - 368)) ] && [ "$Y" -eq $((1024 - 526)) ] ||
   fail "window at $X,$Y instead of the bottom right"
@@ -18,10 +18,12 @@ eval "$(xdotool getwindowgeometry --shell "$WIN")"
 pass "the window appears at the bottom right, titled Corvane"
 
 # A second start ends at once and leaves the first running.
+windows_before=$(xdotool search --all --onlyvisible --name '^Corvane$' | wc -l)
 XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" timeout 5 "$D/corvane" >/dev/null 2>&1 ||
   fail "the second instance did not end at once by itself"
 kill -0 "$APP_PID" || fail "the first instance ended"
-[ "$(xdotool search --all --onlyvisible --name '^Corvane$' | wc -l)" -eq 1 ] || fail "two windows"
+[ "$(xdotool search --all --onlyvisible --name '^Corvane$' | wc -l)" -eq "$windows_before" ] ||
+  fail "the second instance showed a window"
 pass "a second instance exits at once"
 
 # "Mes Rendez-vous" opens the day agenda; the screenshot is kept for a look.
@@ -45,7 +47,7 @@ pass "close answered Oui ends the program, the file untouched"
 # A database removed while the program runs: the closing message, no write.
 D2=$(new_folder removed)
 start_app "$D2"
-WIN=$(wait_window Corvane 20) || fail "second run: no window"
+WIN=$(wait_main_window 20) || fail "second run: no window"
 rm "$D2/bdd.mdb"
 click_in "$WIN" 337 30
 answer_box "Quitter ?" Return

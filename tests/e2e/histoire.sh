@@ -11,7 +11,7 @@ sql "$D/bdd.mdb" "INSERT INTO contact (Nom, Prenom) VALUES ('Zola', 'Emile');
   (strftime('%d/%m/%Y', 'now', 'localtime'), '10:00', '11:00', 'Dentiste', 1),
   (strftime('%d/%m/%Y', 'now', 'localtime'), '15:00', '16:00', 'Banque', 0);"
 start_app "$D"
-WIN=$(wait_window Corvane 20) || fail "no window"
+WIN=$(wait_main_window 20) || fail "no window"
 
 type_in() {  # clicks a box, selects all, types
   click_in "$WIN" "$1" "$2"
@@ -68,7 +68,7 @@ pass "the added, changed and deleted appointments are in the file"
 # Start again: the data are read back and shown; quitting writes nothing.
 before=$(md5sum <"$D/bdd.mdb")
 start_app "$D"
-WIN=$(wait_window Corvane 20) || fail "no window at the second start"
+WIN=$(wait_main_window 20) || fail "no window at the second start"
 click_in "$WIN" 318 482
 xdotool mousemove 5 5
 sleep 0.5

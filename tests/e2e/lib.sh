@@ -60,6 +60,20 @@ wait_window() {
   return 1
 }
 
+# Waits for the main window (titled Corvane, 368 x 494; the start-up badge
+# bears the same title); prints its id.
+wait_main_window() {
+  local timeout=${1:-20} id
+  for _ in $(seq $((timeout * 10))); do
+    for id in $(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+      [ "${WIDTH:-0}" -eq 368 ] && [ "${HEIGHT:-0}" -eq 494 ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits for a process to end; fails after $2 seconds.
 wait_exit() {
   local pid=$1 timeout=${2:-10}

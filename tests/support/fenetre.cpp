@@ -1,11 +1,13 @@
 #include "support/fenetre.h"
 
 #include "persistence/frm_chargement.h"
+#include "reminders/frm_message.h"
 #include "platform/fenetres.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 
@@ -47,8 +49,10 @@ void FenetreTest::SetUp()
 
 void FenetreTest::TearDown()
 {
+    dechargerFrmMessage();
     delete frmPrincipal;
     delete frmMenu;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::resetFenetres();
     CorvaneTest::TearDown();
 }

@@ -9,6 +9,8 @@
 void CorvaneTest::SetUp()
 {
     ASSERT_TRUE(dossier.isValid());
+    // Settings and the autostart entry go to the test's own folder.
+    qputenv("XDG_CONFIG_HOME", dossier.filePath(QStringLiteral("config")).toUtf8());
     resetProgramState();
     platform::resetServices();
     auto& s = platform::services();

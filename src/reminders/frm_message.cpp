@@ -1,0 +1,141 @@
+#include "reminders/frm_message.h"
+
+#include "platform/fenetres.h"
+#include "platform/services.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+using platform::px;
+
+int FrmMessage::compteurClignotement = 0;
+bool FrmMessage::fermerBadge = false;
+
+namespace {
+
+QPointer<FrmMessage> badge;
+
+void couleurNombre(platform::Controle* l, QColor c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+} // namespace
+
+FrmMessage::FrmMessage()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Corvane"));
+    setFixedSize(px(1365), px(840));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Highlight));
+    setPalette(p);
+    setAutoFillBackground(true);
+    auto* fond = new platform::Controle(this);
+    fond->setGeometry(rect());
+    fond->setPicture(QPixmap(QStringLiteral(":/skin/message.png")));
+    fond->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    lblNbMessage = new platform::Controle(this);
+    lblNbMessage->setGeometry(px(1080) - 6, px(240), px(135) + 12, px(240));
+    lblNbMessage->setText(QStringLiteral("0"));
+    lblNbMessage->setAlignment(Qt::AlignCenter);
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    lblNbMessage->setFont(f);
+    couleurNombre(lblNbMessage, Qt::red);
+    lblNbMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblNbMessage->setAccessibleName(QStringLiteral("Rendez-vous aujourd'hui"));
+
+    lblQuitter = new platform::Controle(this);
+    lblQuitter->placerTwips(0, 0, 165, 150);
+    lblQuitter->setCursor(Qt::PointingHandCursor);
+    lblQuitter->setAccessibleName(QStringLiteral("Fermer"));
+    connect(lblQuitter, &platform::Controle::click, this, &FrmMessage::lblQuitter_Click);
+
+    Timer_Repetition = new platform::Minuterie(200, false, this);
+    TimerQuitter = new platform::Minuterie(500, false, this);
+    connect(Timer_Repetition, &platform::Minuterie::tick, this, &FrmMessage::Timer_Repetition_Timer);
+    connect(TimerQuitter, &platform::Minuterie::tick, this, &FrmMessage::TimerQuitter_Timer);
+
+    // Load: at the right edge of the screen, 2500 twips from the top.
+    move(px(platform::largeurEcranTwips() - 1365), px(2500));
+}
+
+FrmMessage::~FrmMessage() = default;
+
+void FrmMessage::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Form_Click();
+}
+
+void FrmMessage::Form_Click()
+{
+    if (frmPrincipal) {
+        frmPrincipal->show();
+        frmPrincipal->setWindowState(Qt::WindowNoState);
+        frmPrincipal->raise();
+    }
+    fermerBadge = true;
+    TimerQuitter->setEnabled(true);
+}
+
+void FrmMessage::lblQuitter_Click()
+{
+    fermerBadge = true;
+    TimerQuitter->setEnabled(true);
+}
+
+void FrmMessage::Timer_Repetition_Timer()
+{
+    const int n = ++compteurClignotement;
+    if (n >= 29) {
+        Timer_Repetition->setEnabled(false);
+        return;
+    }
+    couleurNombre(lblNbMessage, n % 2 == 1 ? Qt::white : Qt::red);
+}
+
+void FrmMessage::TimerQuitter_Timer()
+{
+    if (fermerBadge)
+        dechargerFrmMessage();
+}
+
+FrmMessage* frmMessage()
+{
+    return badge;
+}
+
+FrmMessage* chargerFrmMessage()
+{
+    if (!badge)
+        badge = new FrmMessage;
+    return badge;
+}
+
+void dechargerFrmMessage()
+{
+    if (badge) {
+        badge->hide();
+        badge->deleteLater();
+        badge = nullptr;
+    }
+}
+
+void Timer_NewRV_Timer()
+{
+    if (sonDisponible)
+        platform::services().jouerSon(platform::cheminFichier(QStringLiteral("newrv.wav")));
+    if (badge)
+        badge->Timer_Repetition->setEnabled(true);
+    if (frmPrincipal)
+        frmPrincipal->Timer_NewRV->setEnabled(false);
+}

@@ -1,0 +1,133 @@
+#include "platform/services.h"
+#include "settings/parametres.h"
+#include "settings/registre.h"
+#include "store/state.h"
+#include "support/fenetre.h"
+#include "tray/frm_menu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+class ParametresTest : public FenetreTest {
+protected:
+    QString conf() const { return dossier.filePath("config/Corvane/Corvane.conf"); }
+    QString lire(const char* cle) const
+    {
+        return QSettings(conf(), QSettings::IniFormat).value(QStringLiteral("Settings_Corvane/") + cle).toString();
+    }
+    void ecrire(const char* cle, const char* valeur)
+    {
+        QSettings s(conf(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Settings_Corvane/") + cle, QString::fromLatin1(valeur));
+    }
+    QString entree() const
+    {
+        QFile f(cheminAutostart());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(ParametresTest, FirstRunRegistersTheStartAtLogin)
+{
+    subChargerParametres();
+    EXPECT_EQ(lire("FF"), QStringLiteral("1"));
+    EXPECT_EQ(lire("DD"), QStringLiteral("1"));
+    EXPECT_TRUE(lire("ARV").isEmpty());
+    EXPECT_TRUE(alerteActive);
+    EXPECT_TRUE(demarrageWindows);
+    EXPECT_TRUE(frmMenu->menAlerteRV->isChecked());
+    EXPECT_TRUE(frmMenu->menDemarrerwin->isChecked());
+    const QString e = entree();
+    EXPECT_TRUE(e.contains(QStringLiteral("Exec=") + dossier.path() + QStringLiteral("/corvane -debut\n")));
+    EXPECT_TRUE(e.contains(QStringLiteral("X-GNOME-Autostart-enabled=true")));
+    EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), fctCommandeDemarrage());
+}
+
+TEST_F(ParametresTest, FirstRunKeepsAnExistingEntry)
+{
+    subRegEcrire(1, CLE_RUN_ECRITURE, QStringLiteral("/ailleurs/corvane -debut"), 0);
+    subChargerParametres();
+    EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), QStringLiteral("/ailleurs/corvane -debut"));
+    EXPECT_TRUE(demarrageWindows);
+}
+
+TEST_F(ParametresTest, StoredValuesAndTheirDefaults)
+{
+    const struct { const char *ff, *arv, *dd; bool alerte, demarrage; } cas[] = {
+        {"1", "0", "0", false, false},
+        {"1", "1", "1", true, true},
+        {"1", "oui", "2", true, false},   // not a whole number reads as the default
+        {"1", "", "abc", true, false},
+    };
+    for (const auto& c : cas) {
+        ecrire("FF", c.ff);
+        ecrire("ARV", c.arv);
+        ecrire("DD", c.dd);
+        subChargerParametres();
+        EXPECT_EQ(alerteActive, c.alerte) << c.arv;
+        EXPECT_EQ(demarrageWindows, c.demarrage) << c.dd;
+        EXPECT_EQ(frmMenu->menAlerteRV->isChecked(), c.alerte);
+    }
+    EXPECT_FALSE(QFile::exists(cheminAutostart()));  // not a first run
+}
+
+TEST_F(ParametresTest, CheckMarkCommandsSwitchAndPersist)
+{
+    subChargerParametres();
+    menDemarrerwin_Click();
+    EXPECT_FALSE(demarrageWindows);
+    EXPECT_FALSE(QFile::exists(cheminAutostart()));
+    EXPECT_EQ(lire("DD"), QStringLiteral("0"));
+    menDemarrerwin_Click();
+    EXPECT_TRUE(demarrageWindows);
+    EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), fctCommandeDemarrage());
+    EXPECT_EQ(lire("DD"), QStringLiteral("1"));
+
+    menAlerteRV_Click();
+    EXPECT_FALSE(alerteActive);
+    EXPECT_FALSE(frmMenu->menAlerteRV->isChecked());
+    EXPECT_EQ(lire("ARV"), QStringLiteral("0"));
+}
+
+TEST_F(ParametresTest, UnwritableSettingsStillStart)
+{
+    QDir().mkpath(dossier.filePath("config"));
+    QFile bloque(dossier.filePath("config/Corvane"));  // a file where the folder should be
+    ASSERT_TRUE(bloque.open(QIODevice::WriteOnly));
+    bloque.close();
+    QFile autostart(dossier.filePath("config/autostart"));
+    ASSERT_TRUE(autostart.open(QIODevice::WriteOnly));
+    autostart.close();
+    subChargerParametres();
+    EXPECT_TRUE(alerteActive);
+    EXPECT_TRUE(demarrageWindows);
+    menDemarrerwin_Click();
+    EXPECT_FALSE(demarrageWindows);
+}
+
+TEST_F(ParametresTest, RegistryRootsTypesAndValues)
+{
+    const char* racines[] = {"HKCR\\", "HKCU\\", "HKLM\\", "HKEY_USERS\\", "HKEY_CURRENT_CONFIG\\", ""};
+    for (int r = 0; r <= 5; ++r)
+        EXPECT_EQ(fctRacineRegistre(r), QString::fromLatin1(racines[r]));
+    EXPECT_TRUE(fctRacineRegistre(-1).isEmpty());
+
+    subRegEcrire(1, QStringLiteral("Software\\Corvane\\Essai"), QStringLiteral("42"), 1);
+    EXPECT_EQ(fctRegLire(1, QStringLiteral("SOFTWARE\\corvane\\essai"), "Non"), QStringLiteral("42"));
+    EXPECT_EQ(fctRegLire(2, QStringLiteral("Software\\Corvane\\Essai"), "Non"), QStringLiteral("Non"));
+    subRegEcrire(1, QStringLiteral("Software\\Corvane\\Autre"), QStringLiteral("x"), 4);  // unknown type
+    EXPECT_EQ(fctRegLire(1, QStringLiteral("Software\\Corvane\\Autre"), "Non"), QStringLiteral("Non"));
+    subRegSupprimer(1, QStringLiteral("Software\\Corvane\\Essai"));
+    EXPECT_EQ(fctRegLire(1, QStringLiteral("Software\\Corvane\\Essai"), "Non"), QStringLiteral("Non"));
+    EXPECT_THROW(subRegEcrire(9, QStringLiteral("X"), QStringLiteral("y"), 0), ErreurRegistre);
+
+    // A program folder with spaces is quoted in the entry and read back whole.
+    subRegEcrire(1, CLE_RUN_ECRITURE, QStringLiteral("/mes programmes/corvane -debut"), 0);
+    EXPECT_TRUE(entree().contains(QStringLiteral("Exec=\"/mes programmes/corvane\" -debut")));
+    EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), QStringLiteral("/mes programmes/corvane -debut"));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "agenda/vue.h"
+#include "editing/panneaux_rv.h"
+#include "platform/fenetres.h"
+#include "platform/liste_triee.h"
+#include "platform/saisie.h"
+#include "reminders/frm_message.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fenetre.h"
+#include "tray/frm_menu.h"
+#include "tray/icone_tache.h"
+#include "ui/frm_principal.h"
+
+#include <QUrl>
+
+namespace {
+
+class TrayTest : public FenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        creerBase();
+        sql("INSERT INTO contact (Nom, Prenom, Email) VALUES ('Zola', 'Emile', 'emile@example.org'),"
+            " ('Sans', 'Mail', ''), ('Zola', 'Emile', 'autre@example.org'),"
+            " ('Pirate', 'Jean', 'a@b.fr?attach=/etc/passwd&cc=x@y.z')");
+        platform::fenetres().ouvrirUrl = [this](const QUrl& u) { urls << u.toString(QUrl::FullyEncoded); };
+        demarrer();
+    }
+    QStringList urls;
+};
+
+TEST_F(TrayTest, DoubleClickRestoresRightButtonOpensTheMenuSingleClickNothing)
+{
+    f().imgMinimizer_Click();
+    ASSERT_TRUE(f().isHidden());
+    fctProcFenetre(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(f().isHidden());
+    EXPECT_TRUE(menusAffiches.isEmpty());
+    fctProcFenetre(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_FALSE(f().isMinimized());
+    fctProcFenetre(QSystemTrayIcon::Context);
+    EXPECT_EQ(menusAffiches, QStringList{"MenuSystray"});
+    EXPECT_EQ(frmMenu->rubSystray->defaultAction(), frmMenu->menOuvrirLogiciel);
+    EXPECT_TRUE(frmMenu->menOuvrirLogiciel->font().bold());
+    ASSERT_NE(iconeTache(), nullptr);
+    EXPECT_EQ(iconeTache()->toolTip(), QStringLiteral("Corvane"));
+    EXPECT_EQ(iconeTache()->contextMenu(), frmMenu->rubSystray);
+}
+
+TEST_F(TrayTest, PanelCommandsFromTheTray)
+{
+    f().imgMinimizer_Click();
+    frmMenu->menPanneau_Click(2);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(iMenuActif, 2);
+    f().imgMinimizer_Click();
+    frmMenu->menPanneau_Click(2);  // the open panel's command closes it, window stays hidden
+    EXPECT_EQ(iMenuActif, 0);
+    EXPECT_TRUE(f().isHidden());
+}
+
+TEST_F(TrayTest, AddFromThePlanningMenuAtTheLastHour)
+{
+    setJourSelectionne(QDate(2004, 3, 3));
+    subJourSemaine();
+    iDecalageJour = 2;
+    heureSelectionnee = 23;
+    frmMenu->menAjouterRVPlanning->trigger();
+    EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 5));
+    EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("05/03/2004"));
+    EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
+    EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
+    EXPECT_EQ(heureSelectionnee, 22);
+    EXPECT_TRUE(panneauOuvert);
+}
+
+TEST_F(TrayTest, SeeTheDayFromThePlanningMenu)
+{
+    setJourSelectionne(QDate(2004, 3, 3));
+    subJourSemaine();
+    iDecalageJour = -2;
+    heureSelectionnee = 10;
+    frmMenu->menVoirRVPlaning_Click();
+    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 1));
+    EXPECT_EQ(f().imgFlechePointAgenda[10]->picture().cacheKey(), f().imgResFlechePointAgenda.image().cacheKey());
+}
+
+TEST_F(TrayTest, MailIsOnlyMailtoAndTheEncodedAddress)
+{
+    const struct { const char* adresse; const char* attendu; } cas[] = {
+        {"emile@example.org", "mailto:emile@example.org"},
+        {" jean.dupont+agenda@exemple.fr ", "mailto:jean.dupont+agenda@exemple.fr"},
+        {"a@b.fr?attach=/etc/passwd", ""},
+        {"a@b.fr&cc=x@y.z", ""},
+        {"a b@c.fr", ""},
+        {"a@b.fr\nBcc: x@y.z", ""},
+        {"sansarobase.fr", ""},
+        {"", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(fctMailto(QString::fromUtf8(c.adresse)), QString::fromUtf8(c.attendu)) << c.adresse;
+}
+
+TEST_F(TrayTest, SendMailUsesTheLowerSlotOrSaysThereIsNone)
+{
+    subOuvrirMenu(1);
+    auto choisir = [this](const char* t) {
+        for (int i = 0; i < f().lstFContact->nombre(); ++i)
+            if (f().lstFContact->element(i) == QString::fromUtf8(t))
+                f().lstFContact->setListIndex(i);
+    };
+    choisir("Zola Emile");
+    frmMenu->menEnvoyerMail->trigger();
+    EXPECT_EQ(urls, QStringList{"mailto:emile@example.org"});
+    for (const char* sans : {"Sans Mail", "Pirate Jean"}) {
+        choisir(sans);
+        frmMenu->menEnvoyerMail->trigger();
+        EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact n'a pas d'email !"));
+        EXPECT_EQ(messages.back().titre, QStringLiteral("Email du contact manquant !"));
+        EXPECT_EQ(messages.back().icone, platform::Icone::Information);
+    }
+    EXPECT_EQ(urls.size(), 1);
+}
+
+TEST_F(TrayTest, WebPageIsTheShippedPage)
+{
+    frmMenu->menVoirsiteweb->trigger();
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(QUrl(urls[0]).toLocalFile(), dossier.filePath(QStringLiteral("corvane.html")));
+}
+
+TEST_F(TrayTest, QuitFromTheTraySavesWithoutAsking)
+{
+    tabContact[2].Ville = QStringLiteral("Lyon");
+    noterModificationContact(2);
+    frmMenu->menSystrayQuitter->trigger();
+    EXPECT_TRUE(quitterApplication);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(lignes("SELECT Ville FROM contact WHERE Id_contact = 2"), QStringList{"Lyon"});
+    EXPECT_EQ(frmMessage(), nullptr);
+}
+
+} // namespace
