@@ -76,11 +76,12 @@ bool lireWav(const QString& chemin, Wav& wav)
     return false;
 }
 
-void jouer(const Wav& wav)
+bool jouer(const Wav& wav)
 {
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
-        return;
+        return false;
+    bool joue = false;
     const auto format = wav.bits == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
     if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, wav.canaux,
                            wav.frequence, 1, 200000) == 0) {
@@ -97,8 +98,10 @@ void jouer(const Wav& wav)
             reste -= n;
         }
         snd_pcm_drain(pcm);
+        joue = reste == 0;
     }
     snd_pcm_close(pcm);
+    return joue;
 }
 
 } // namespace
@@ -120,6 +123,13 @@ void jouerWavAlsa(const QString& chemin)
     if (!lireWav(chemin, wav))
         return;
     std::thread([wav = std::move(wav)] { jouer(wav); }).detach();
+}
+
+bool jouerWavAlsaSynchrone(const QString& chemin)
+{
+    faireTaireAlsa();
+    Wav wav;
+    return lireWav(chemin, wav) && jouer(wav);
 }
 
 } // namespace platform
