@@ -7,7 +7,11 @@
 #include "store/state.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+bool quitterSansQuestion = false;
 
 namespace {
 
@@ -35,34 +39,63 @@ void copierTables(platform::Base& base)
 
 } // namespace
 
-QString fctEcrireRecuperation(QString* raison)
+namespace {
+
+bool ecrireCopie(const QString& chemin, QString* raison)
 {
-    const QFileInfo base(cheminBase());
-    const QString horodatage = platform::maintenant().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString chemin = base.absolutePath() + QStringLiteral("/bdd-recuperation-%1.mdb").arg(horodatage);
-    for (int n = 2; QFileInfo::exists(chemin); ++n)
-        chemin = base.absolutePath() + QStringLiteral("/bdd-recuperation-%1-%2.mdb").arg(horodatage).arg(n);
     try {
         creerBaseVide(chemin);
         platform::Base copie(chemin, platform::Base::Mode::LectureEcriture);
         copie.executer("BEGIN");
         copierTables(copie);
         copie.executer("COMMIT");
+        return true;
     } catch (const platform::ErreurBase& e) {
         if (raison)
             *raison = fctRaisonErreur(e.code(), e.message());
         QFile::remove(chemin);
-        return {};
+        return false;
     }
+}
+
+QString cheminLibre(const QString& dossier, const QString& horodatage)
+{
+    QString chemin = dossier + QStringLiteral("/bdd-recuperation-%1.mdb").arg(horodatage);
+    for (int n = 2; QFileInfo::exists(chemin); ++n)
+        chemin = dossier + QStringLiteral("/bdd-recuperation-%1-%2.mdb").arg(horodatage).arg(n);
     return chemin;
+}
+
+} // namespace
+
+QString fctEcrireRecuperation(QString* raison)
+{
+    const QString horodatage = platform::maintenant().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString secours = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (secours.isEmpty())
+        secours = QDir::homePath();
+    secours += QStringLiteral("/Corvane");
+    for (const QString& dossier : {QFileInfo(cheminBase()).absolutePath(), secours}) {
+        QDir().mkpath(dossier);
+        const QString chemin = cheminLibre(dossier, horodatage);
+        if (ecrireCopie(chemin, raison))
+            return chemin;
+    }
+    return {};
 }
 
 void subSauvegarderSansPerte()
 {
-    for (;;) {
+    for (int essai = 1;; ++essai) {
         const ResultatTransfert r = subTransfert(true);
         if (r.reussi)
             return;
+        if (quitterSansQuestion) {
+            if (essai < 3)
+                continue;  // a lock may be gone by now; each try waits for it
+            fctEcrireRecuperation();
+            return;
+        }
         const auto reponse = platform::messageBox(
             QStringLiteral("Vos modifications n'ont pas pu être enregistrées dans la base de données :\n"
                            "%1\n\n%2\n\nLe fichier n'a pas été modifié. Voulez-vous réessayer ?")

@@ -7,6 +7,12 @@
 // recovery file beside the database before the program ends.
 void subSauvegarderSansPerte();
 
+// Set when the quit comes from the session's end or a signal: nobody may be
+// there to answer, so the save asks nothing and falls back on the recovery
+// file by itself.
+extern bool quitterSansQuestion;
+
 // Writes every live record to a new database file named with the date and
-// time; returns its path, or an empty text when even that failed.
+// time, beside the database or, when that folder refuses it, in the user's
+// data folder; returns its path, or an empty text when even that failed.
 QString fctEcrireRecuperation(QString* raison = nullptr);

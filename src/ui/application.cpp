@@ -2,8 +2,10 @@
 
 #include "platform/fenetres.h"
 #include "platform/services.h"
+#include "store/state.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
+#include "ui/fin_session.h"
 #include "ui/frm_principal.h"
 
 #include <QApplication>
@@ -23,9 +25,12 @@ int lancerCorvane(int argc, char** argv)
     platform::services().iconeTache = subIconeTache;
     platform::services().decrocher = subDecrocher;
 
+    installerFinSession();
     new FrmMenu;
     auto* principal = new FrmPrincipal;
     principal->Form_Load();
+    if (quitterApplication)
+        return 0;  // asked to stop while starting: already saved and done
     if (platform::ligneCommande() != QStringLiteral("-debut"))
         principal->show();
     return app.exec();

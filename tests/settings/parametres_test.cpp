@@ -108,6 +108,18 @@ TEST_F(ParametresTest, UnwritableSettingsStillStart)
     EXPECT_FALSE(demarrageWindows);
 }
 
+TEST_F(ParametresTest, CorruptSettingsReadAsDefaults)
+{
+    QDir().mkpath(dossier.filePath("config/Corvane"));
+    QFile f(conf());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x00\xff[Settings_Corvane\nARV=\x01\x02\nDD=0x7\n[[[", 34));
+    f.close();
+    subChargerParametres();
+    EXPECT_TRUE(alerteActive);
+    EXPECT_TRUE(demarrageWindows);
+}
+
 TEST_F(ParametresTest, RegistryRootsTypesAndValues)
 {
     const char* racines[] = {"HKCR\\", "HKCU\\", "HKLM\\", "HKEY_USERS\\", "HKEY_CURRENT_CONFIG\\", ""};

@@ -1,0 +1,47 @@
+// corvane_essai_sauvegarde FOLDER: the program's own load and save on
+// FOLDER/bdd.mdb, with a large journal in between: every contact changed,
+// 300 appointments deleted and 300 added. Prints "pret" just before the save
+// and "fini" after it, so a test can kill it at chosen instants of the save.
+#include "persistence/transfert.h"
+#include "platform/services.h"
+#include "store/journal.h"
+#include "store/state.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: corvane_essai_sauvegarde FOLDER\n");
+        return 2;
+    }
+    const QString dossier = QString::fromLocal8Bit(argv[1]);
+    platform::services().dossierProgramme = [dossier] { return dossier; };
+    platform::services().messageBox = [](const platform::DemandeMessage& d) {
+        std::fprintf(stderr, "message: %s\n", d.texte.toUtf8().constData());
+        return platform::Reponse::OK;
+    };
+    strAujourdhui = QStringLiteral("01/01/2004");
+    subTransfert(false);
+    for (int k = 1; k <= dernierContact; ++k) {
+        tabContact[k].Note = QStringLiteral("modifié ") + tabContact[k].Note;
+        noterModificationContact(k);
+    }
+    const int charges = dernierRendezvous;
+    for (int k = 1; k <= 300 && k <= charges; ++k)
+        noterSuppressionRendezvous(k);
+    for (int i = 0; i < 300; ++i) {
+        const int slot = noterAjoutRendezvous();
+        if (slot == 0)
+            break;
+        tabRendezvous[slot] = Rendezvous{"02/01/2004", "10:00", "11:00", QStringLiteral("ajout %1").arg(i),
+                                         QStringLiteral("Ajouté par l'essai"), 1, 0, 0, true};
+    }
+    std::printf("pret\n");
+    std::fflush(stdout);
+    const ResultatTransfert r = subTransfert(true);
+    std::printf(r.reussi ? "fini\n" : "refus\n");
+    return r.reussi ? 0 : 1;
+}

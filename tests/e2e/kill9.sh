@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# kill -9 at many instants of a large save: the file must always pass
+# integrity_check and hold either the whole save or none of it.
+# Usage: kill9.sh BUILD_DIR [INSTANTS=60]
+source "$(dirname "$0")/lib.sh"
+N=${2:-60}
+TOOL="$BUILD/tests/corvane_essai_sauvegarde"
+[ -x "$TOOL" ] || fail "missing $TOOL"
+
+BASE="$WORK/base.mdb"
+"$BUILD/tools/corvane_mkdb" "$BASE"
+sql "$BASE" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2000)
+  INSERT INTO contact (Nom, Prenom, Ville, Note) SELECT 'Nom' || i, 'Prénom', 'Lyon', 'note ' || i FROM n;
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 700)
+  INSERT INTO rendezvous (Date, Heure_debut, Titre, Priorite) SELECT '01/01/2004', '09:00', 'rdv ' || i, 0 FROM n;"
+mkdir -p "$WORK/run"
+
+# One run: starts the save, kills it DELAY seconds after "pret" (none: let it finish).
+run_once() {
+  local delay=$1
+  cp "$BASE" "$WORK/run/bdd.mdb"
+  rm -f "$WORK/run/bdd.mdb-journal"
+  coproc ESSAI { exec "$TOOL" "$WORK/run" 2>/dev/null; }
+  local pid=$ESSAI_PID line
+  read -r line <&"${ESSAI[0]}"
+  [ "$line" = pret ] || fail "the save did not start"
+  START=$(date +%s%N)
+  if [ -n "$delay" ]; then
+    sleep "$delay"
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# The save's length, from "pret" to the end, over three whole runs.
+t=0
+for _ in 1 2 3; do
+  run_once ""; e=$(date +%s%N)
+  t=$(( t + (e - START) ))
+done
+T=$(( t / 3 ))   # nanoseconds
+echo "a whole save takes about $(( T / 1000000 )) ms"
+
+before=0; after=0
+for i in $(seq 1 "$N"); do
+  d=$(( T * i / N ))
+  run_once "$(printf '%d.%09d' $(( d / 1000000000 )) $(( d % 1000000000 )))"
+  db="$WORK/run/bdd.mdb"
+  [ "$(sql "$db" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check failed after kill $i"
+  changed=$(sql "$db" "SELECT count(*) FROM contact WHERE Note LIKE 'modifié %'")
+  added=$(sql "$db" "SELECT count(*) FROM rendezvous WHERE Titre LIKE 'ajout %'")
+  kept=$(sql "$db" "SELECT count(*) FROM rendezvous WHERE Titre LIKE 'rdv %'")
+  contacts=$(sql "$db" "SELECT count(*) FROM contact")
+  [ "$contacts" = 2000 ] || fail "kill $i: $contacts contacts"
+  if [ "$changed" = 0 ] && [ "$added" = 0 ] && [ "$kept" = 700 ]; then
+    before=$((before + 1))
+  elif [ "$changed" = 2000 ] && [ "$added" = 300 ] && [ "$kept" = 400 ]; then
+    after=$((after + 1))
+  else
+    fail "kill $i left a partial save: $changed changed, $added added, $kept kept"
+  fi
+done
+pass "$N kills spread over the save: $before left the file as before, $after as after, none in between"
+echo "1 passed, 0 failed"

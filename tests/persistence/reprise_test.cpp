@@ -1,0 +1,114 @@
+#include "persistence/reprise.h"
+#include "persistence/transfert.h"
+#include "platform/database.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class RepriseTest : public CorvaneTest {
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        quitterSansQuestion = false;
+        creerBase();
+        sql("INSERT INTO contact (Nom, Prenom) VALUES ('Ancien', 'Contact'), ('Parti', 'Bientôt')");
+        sql("INSERT INTO rendezvous (Date, Heure_debut, Titre) VALUES ('05/03/2004', '10:00', 'Dentiste')");
+        strAujourdhui = QStringLiteral("05/03/2004");
+        subTransfert(false);
+        const int c = noterAjoutContact();
+        tabContact[c].Nom = QStringLiteral("Nouveau");
+        tabContact[c].Prenom = QStringLiteral("Venu");
+        noterSuppressionContact(2);
+        tabRendezvous[1].Titre = QStringLiteral("Dentiste (contrôle)");
+        noterModificationRendezvous(1);
+    }
+    void TearDown() override
+    {
+        quitterSansQuestion = false;
+        CorvaneTest::TearDown();
+    }
+    QString copie() const
+    {
+        const QStringList l = QDir(dossier.path()).entryList({"bdd-recuperation-*.mdb"});
+        return l.isEmpty() ? QString() : dossier.filePath(l.first());
+    }
+    // Loads a recovery file as the program would and checks it holds the run.
+    void verifierCopie(const QString& chemin)
+    {
+        ASSERT_FALSE(chemin.isEmpty());
+        QTemporaryDir autre;
+        QFile::copy(chemin, autre.filePath("bdd.mdb"));
+        platform::services().dossierProgramme = [&autre] { return autre.path(); };
+        resetProgramState();
+        subTransfert(false);
+        ASSERT_EQ(dernierContact, 2);
+        EXPECT_EQ(tabContact[1].Nom, QStringLiteral("Ancien"));
+        EXPECT_EQ(tabContact[2].Nom, QStringLiteral("Nouveau"));
+        ASSERT_EQ(dernierRendezvous, 1);
+        EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste (contrôle)"));
+    }
+};
+
+TEST_F(RepriseTest, WithoutAnyoneToAskALockedSaveGoesToTheRecoveryFile)
+{
+    quitterSansQuestion = true;
+    platform::Base verrou(cheminBase(), platform::Base::Mode::LectureEcriture);
+    verrou.executer("BEGIN EXCLUSIVE");
+    const QByteArray avant = contenuBase();
+    subSauvegarderSansPerte();
+    verrou.executer("ROLLBACK");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(contenuBase(), avant);
+    verifierCopie(copie());
+}
+
+TEST_F(RepriseTest, GivingUpAfterAnswersNamesTheRecoveryFile)
+{
+    QFile f(cheminBase());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("plus une base");
+    f.close();
+    reponses = {platform::Reponse::Non};
+    subSauvegarderSansPerte();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].texte.contains(QStringLiteral("n'est pas une base de données")));
+    EXPECT_TRUE(messages[0].texte.contains(QStringLiteral("Voulez-vous réessayer ?")));
+    EXPECT_EQ(messages[1].icone, platform::Icone::Information);
+    EXPECT_TRUE(messages[1].texte.contains(copie()));
+    EXPECT_EQ(contenuBase(), QByteArray("plus une base"));
+    verifierCopie(copie());
+}
+
+TEST_F(RepriseTest, AFullDiskRefusesTheSaveAndLeavesTheFile)
+{
+    // The process may not grow any file past the database's size: a full disk.
+    for (int i = 0; i < 2000; ++i) {
+        const int c = noterAjoutContact();
+        tabContact[c].Nom = QString(200, u'n');
+    }
+    const QByteArray avant = contenuBase();
+    rlimit ancien{};
+    getrlimit(RLIMIT_FSIZE, &ancien);
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = ancien;
+    limite.rlim_cur = static_cast<rlim_t>(avant.size());
+    setrlimit(RLIMIT_FSIZE, &limite);
+    const ResultatTransfert r = subTransfert(true);
+    setrlimit(RLIMIT_FSIZE, &ancien);
+    std::signal(SIGXFSZ, ancienSignal);
+    EXPECT_FALSE(r.reussi);
+    EXPECT_FALSE(r.raison.isEmpty());
+    EXPECT_EQ(contenuBase(), avant);
+    QFile::remove(cheminBase() + "-journal");
+}
+
+} // namespace
