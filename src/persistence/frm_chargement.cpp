@@ -24,13 +24,8 @@ FrmChargement::FrmChargement(QWidget* proprietaire) : QDialog(proprietaire)
 
     lblTitre = new Controle(this);
     lblTitre->move(px(1500), px(720));
-    QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(8.25);
-    lblTitre->setFont(f);
-    QPalette p = lblTitre->palette();
-    p.setColor(QPalette::WindowText, QColor(64, 64, 64));
-    lblTitre->setPalette(p);
+    lblTitre->setFont(platform::police(QStringLiteral("Verdana"), 8.25));
+    platform::colorer(lblTitre, QPalette::WindowText, QColor(64, 64, 64));
 
     auto* segment = new Controle(this);
     segment->placerTwips(135, 960, 180, 225);

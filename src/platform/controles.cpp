@@ -5,6 +5,23 @@
 
 namespace platform {
 
+QFont police(const QString& famille, qreal taille, bool gras, bool souligne)
+{
+    QFont f;
+    f.setFamilies({famille, QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(taille);
+    f.setBold(gras);
+    f.setUnderline(souligne);
+    return f;
+}
+
+void colorer(QWidget* w, QPalette::ColorRole role, const QColor& couleur)
+{
+    QPalette p = w->palette();
+    p.setColor(role, couleur);
+    w->setPalette(p);
+}
+
 Controle::Controle(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);

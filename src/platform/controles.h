@@ -9,6 +9,11 @@ namespace platform {
 constexpr int TWIPS_PAR_PIXEL = 15;
 constexpr int px(int twips) { return (twips + TWIPS_PAR_PIXEL / 2) / TWIPS_PAR_PIXEL; }
 
+// A font of the given family, falling back on DejaVu Sans where it is missing.
+QFont police(const QString& famille, qreal taille, bool gras = false, bool souligne = false);
+// Sets one colour of a widget's palette.
+void colorer(QWidget* w, QPalette::ColorRole role, const QColor& couleur);
+
 // The one control of the skinned window: an image, a label or a picture box.
 // It keeps a text tag, a thin-frame border style, an underline, a tip, and
 // reports the mouse the way the window's handlers expect it: press with its

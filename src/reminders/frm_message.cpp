@@ -17,11 +17,9 @@ namespace {
 
 QPointer<FrmMessage> badge;
 
-void couleurNombre(platform::Controle* l, QColor c)
+void couleurNombre(platform::Controle* l, const QColor& c)
 {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
+    platform::colorer(l, QPalette::WindowText, c);
 }
 
 } // namespace
@@ -31,9 +29,7 @@ FrmMessage::FrmMessage()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Corvane"));
     setFixedSize(px(1365), px(840));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Highlight));
-    setPalette(p);
+    platform::colorer(this, QPalette::Window, palette().color(QPalette::Highlight));
     setAutoFillBackground(true);
     auto* fond = new platform::Controle(this);
     fond->setGeometry(rect());
@@ -44,11 +40,7 @@ FrmMessage::FrmMessage()
     lblNbMessage->setGeometry(px(1080) - 6, px(240), px(135) + 12, px(240));
     lblNbMessage->setText(QStringLiteral("0"));
     lblNbMessage->setAlignment(Qt::AlignCenter);
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    lblNbMessage->setFont(f);
+    lblNbMessage->setFont(platform::police(QStringLiteral("Arial"), 9.75, true));
     couleurNombre(lblNbMessage, Qt::red);
     lblNbMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblNbMessage->setAccessibleName(QStringLiteral("Rendez-vous aujourd'hui"));

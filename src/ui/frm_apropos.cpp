@@ -24,13 +24,8 @@ FrmApropos::FrmApropos()
     lblVersion->setGeometry(px(4560) - 20, px(840), 84, 16);
     lblVersion->setText(QStringLiteral("Version 1.1"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(8.25);
-    lblVersion->setFont(f);
-    QPalette p = lblVersion->palette();
-    p.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
-    lblVersion->setPalette(p);
+    lblVersion->setFont(platform::police(QStringLiteral("Verdana"), 8.25));
+    platform::colorer(lblVersion, QPalette::WindowText, QColor(0x40, 0x40, 0x40));
 
     imgQuitter = new platform::Controle(this);
     imgQuitter->placerTwips(4560, 240, 960, 300);

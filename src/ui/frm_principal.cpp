@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
 
+using platform::police;
 using platform::px;
 
 FrmPrincipal* frmPrincipal = nullptr;
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int LARGEUR = 368;  // 5520 twips
 constexpr int HAUTEUR = 494;  // 7410 twips
-
-QFont police(const QString& famille, qreal taille, bool gras = false)
-{
-    QFont f;
-    f.setFamilies({famille, QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(taille);
-    f.setBold(gras);
-    return f;
-}
 
 Controle* controle(QWidget* parent, int l, int t, int w, int h, const QString& tip = {})
 {
@@ -43,11 +35,9 @@ Controle* controleTwips(QWidget* parent, int l, int t, int w, int h, const QStri
     return controle(parent, px(l), px(t), px(w), px(h), tip);
 }
 
-void couleurTexte(QWidget* w, QColor couleur)
+void couleurTexte(QWidget* w, const QColor& couleur)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    w->setPalette(p);
+    platform::colorer(w, QPalette::WindowText, couleur);
 }
 
 } // namespace
@@ -65,9 +55,7 @@ FrmPrincipal::FrmPrincipal()
     setFixedSize(LARGEUR, HAUTEUR);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Corvane"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x2b, 0x3a, 0x42));
-    setPalette(p);
+    platform::colorer(this, QPalette::Window, QColor(0x2b, 0x3a, 0x42));
     setAutoFillBackground(true);
 
     chargerBanques();
@@ -246,12 +234,10 @@ void FrmPrincipal::construireContacts()
     lstFContact->setGeometry(px(240), px(645), px(5010), px(4905));
     lstFContact->setFont(police(QStringLiteral("Verdana"), 9));
     lstFContact->setAccessibleName(QStringLiteral("Contacts"));
-    QPalette couleurs = lstFContact->palette();
-    couleurs.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    couleurs.setColor(QPalette::Text, QColor(0x40, 0x40, 0x40));
-    couleurs.setColor(QPalette::Highlight, QColor(0x2f, 0x7f, 0x86));
-    couleurs.setColor(QPalette::HighlightedText, Qt::white);
-    lstFContact->setPalette(couleurs);
+    platform::colorer(lstFContact, QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    platform::colorer(lstFContact, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    platform::colorer(lstFContact, QPalette::Highlight, QColor(0x2f, 0x7f, 0x86));
+    platform::colorer(lstFContact, QPalette::HighlightedText, Qt::white);
     lstFContact->setFrameShape(QFrame::Box);
 }
 
@@ -281,9 +267,7 @@ void FrmPrincipal::construireAgenda()
 
     pctListeAgenda = controleTwips(panneau, 720, 375, 4545, 300);
     pctListeAgenda->setAutoFillBackground(true);
-    QPalette p = pctListeAgenda->palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    pctListeAgenda->setPalette(p);
+    platform::colorer(pctListeAgenda, QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     pctListeAgenda->hide();
     Controle* entree = controleTwips(pctListeAgenda, 20, 0, 4500, 225, QStringLiteral("Sélectionner un rendez-vous !"));
     entree->setFont(titre->font());

@@ -9,18 +9,12 @@ namespace {
 
 QFont verdana(qreal taille, bool souligne = false)
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(taille);
-    f.setUnderline(souligne);
-    return f;
+    return platform::police(QStringLiteral("Verdana"), taille, false, souligne);
 }
 
-void couleur(QWidget* w, QPalette::ColorRole role, QColor c)
+void couleur(QWidget* w, QPalette::ColorRole role, const QColor& c)
 {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
+    platform::colorer(w, role, c);
 }
 
 template <typename T>

@@ -24,36 +24,42 @@ protected:
 };
 
 // Operation script: "+" adds (slot = next), "mN" stores a change to N, "dN" deletes N.
-void jouerContacts(const std::string& script)
+void jouer(const std::string& script, int (*ajout)(), void (*modification)(int), void (*suppression)(int))
 {
     for (std::size_t i = 0; i < script.size(); ++i) {
         const char op = script[i];
         if (op == '+') {
-            noterAjoutContact();
+            ajout();
         } else if (op == 'm' || op == 'd') {
             const int slot = script[++i] - '0';
-            op == 'm' ? noterModificationContact(slot) : noterSuppressionContact(slot);
+            op == 'm' ? modification(slot) : suppression(slot);
         }
     }
 }
 
+void jouerContacts(const std::string& script)
+{
+    jouer(script, noterAjoutContact, noterModificationContact, noterSuppressionContact);
+}
+
 void jouerRendezvous(const std::string& script)
 {
-    for (std::size_t i = 0; i < script.size(); ++i) {
-        const char op = script[i];
-        if (op == '+') {
-            noterAjoutRendezvous();
-        } else if (op == 'm' || op == 'd') {
-            const int slot = script[++i] - '0';
-            op == 'm' ? noterModificationRendezvous(slot) : noterSuppressionRendezvous(slot);
-        }
-    }
+    jouer(script, noterAjoutRendezvous, noterModificationRendezvous, noterSuppressionRendezvous);
 }
 
 struct CasJournal {
     const char* script;
     Colonne ajoute, modifie, supprime;
 };
+
+// The journal holds the case's columns, and the other journal stays empty.
+void verifier(const Journal& journal, const Journal& autre, const CasJournal& c)
+{
+    EXPECT_EQ(journal.ajoute.entrees, c.ajoute) << c.script;
+    EXPECT_EQ(journal.modifie.entrees, c.modifie) << c.script;
+    EXPECT_EQ(journal.supprime.entrees, c.supprime) << c.script;
+    EXPECT_EQ(autre, Journal{}) << c.script;
+}
 
 TEST_F(JournalTest, ContactOperationsLeaveTheDescribedColumns)
 {
@@ -71,10 +77,7 @@ TEST_F(JournalTest, ContactOperationsLeaveTheDescribedColumns)
     for (const auto& c : cas) {
         SetUp();
         jouerContacts(c.script);
-        EXPECT_EQ(journalContact.ajoute.entrees, c.ajoute) << c.script;
-        EXPECT_EQ(journalContact.modifie.entrees, c.modifie) << c.script;
-        EXPECT_EQ(journalContact.supprime.entrees, c.supprime) << c.script;
-        EXPECT_EQ(journalRendezvous, Journal{}) << c.script;
+        verifier(journalContact, journalRendezvous, c);
     }
 }
 
@@ -91,10 +94,7 @@ TEST_F(JournalTest, AppointmentOperationsLeaveTheDescribedColumns)
     for (const auto& c : cas) {
         SetUp();
         jouerRendezvous(c.script);
-        EXPECT_EQ(journalRendezvous.ajoute.entrees, c.ajoute) << c.script;
-        EXPECT_EQ(journalRendezvous.modifie.entrees, c.modifie) << c.script;
-        EXPECT_EQ(journalRendezvous.supprime.entrees, c.supprime) << c.script;
-        EXPECT_EQ(journalContact, Journal{}) << c.script;
+        verifier(journalRendezvous, journalContact, c);
     }
 }
 
