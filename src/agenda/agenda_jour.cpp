@@ -53,7 +53,7 @@ void subRemplirAgenda()
     const QDate jour = jourSelectionne();
     for (int k = 1; k <= dernierRendezvous; ++k) {
         const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime || fctTexteDate(rv.Date) != jour)
+        if (rv.estSupprime || fctDateRendezvous(k) != jour)
             continue;
         const int h = fctHeure(rv.Heure_debut);
         if (h < 0 || h > 23)

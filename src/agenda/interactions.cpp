@@ -122,7 +122,7 @@ void FrmPrincipal::imgFlecheBasAgenda_MouseMove(int heure)
     const QDate jour = jourSelectionne();
     for (int k = 1; k <= dernierRendezvous; ++k) {
         const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime || fctHeure(rv.Heure_debut) != heure || fctTexteDate(rv.Date) != jour)
+        if (rv.estSupprime || fctHeure(rv.Heure_debut) != heure || fctDateRendezvous(k) != jour)
             continue;
         if (n == 11)
             break;

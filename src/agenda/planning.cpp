@@ -5,29 +5,37 @@
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
+#include <array>
 #include <vector>
 
-void subReinitialiserPlanning()
+namespace {
+
+// "offset/hour" for offsets -6..6: the cells' tags, built once.
+const QString& etiquette(int decalage, int heure)
 {
-    FrmPrincipal& f = *frmPrincipal;
-    for (int col = 1; col <= 7; ++col)
-        for (int h = 0; h <= 23; ++h) {
-            Controle* c = f.imgHeurePlanning[col][h];
-            c->setPicture(f.imgResVide.image());
-            c->setTip(QString());
-            c->Tag.clear();
-        }
+    static const auto table = [] {
+        std::array<std::array<QString, 24>, 13> t;
+        for (int d = -6; d <= 6; ++d)
+            for (int h = 0; h < 24; ++h)
+                t[d + 6][h] = QStringLiteral("%1/%2").arg(d).arg(h);
+        return t;
+    }();
+    return table[decalage + 6][heure];
 }
 
+} // namespace
+
+// The grid of the selected day's week, Monday to Sunday. Each cell's final
+// look is worked out first, blank ones included, then applied once: a
+// redraw touches only the cells that change.
 void subAfficherPlanning()
 {
     FrmPrincipal& f = *frmPrincipal;
     const int w = iJourSemaine;
-    // Each date is read once; the columns then compare dates.
     std::vector<QDate> dates(dernierRendezvous + 1);
     for (int k = 1; k <= dernierRendezvous; ++k)
         if (!tabRendezvous[k].estSupprime)
-            dates[k] = fctTexteDate(tabRendezvous[k].Date);
+            dates[k] = fctDateRendezvous(k);
     subDecalerJour(-(w - 1), true);
     for (int col = 1; col <= 7; ++col) {
         int compte[24] = {};
@@ -44,11 +52,9 @@ void subAfficherPlanning()
         }
         for (int i = 0; i <= 23; ++i) {
             Controle* c = f.imgHeurePlanning[col][i];
-            if (compte[i] > 0) {
-                c->setPicture(f.imgResPrioritecouleur[priorite[i]]);
-                c->setTip(QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[i]));
-            }
-            c->Tag = QStringLiteral("%1/%2").arg(col - w).arg(i);
+            c->setPicture(compte[i] > 0 ? f.imgResPrioritecouleur[priorite[i]] : f.imgResVide.image());
+            c->setTip(compte[i] > 0 ? QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[i]) : QString());
+            c->Tag = etiquette(col - w, i);
         }
         subDecalerJour(1, true);
     }
@@ -68,7 +74,7 @@ void subCompterRendezvous()
         const Rendezvous& rv = tabRendezvous[k];
         if (rv.estSupprime)
             continue;
-        const QDate date = fctTexteDate(rv.Date);
+        const QDate date = fctDateRendezvous(k);
         if (!date.isValid())
             continue;
         if (date == jour)

@@ -1,5 +1,26 @@
 #include "agenda/textes.h"
 
+#include "store/state.h"
+
+#include <array>
+
+
+QDate fctDateRendezvous(int slot)
+{
+    struct Lecture {
+        QString texte;
+        QDate date;
+    };
+    static std::array<Lecture, CAPACITE_RENDEZVOUS + 1> lectures;
+    Lecture& l = lectures[slot];
+    const QString& texte = tabRendezvous[slot].Date;
+    // Equal texts share their data, so this comparison is usually one pointer test.
+    if (l.texte != texte || l.texte.isNull()) {
+        l.texte = texte;
+        l.date = fctTexteDate(texte);
+    }
+    return l.date;
+}
 
 QString fctDateTexte(const QDate& date)
 {

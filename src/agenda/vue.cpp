@@ -16,8 +16,7 @@ void subRafraichirVue()
         subRemplirAgenda();
         break;
     case 3:
-        subReinitialiserPlanning();
-        subAfficherPlanning();
+        subAfficherPlanning();  // blanks the grid and fills it in one pass
         break;
     default:
         break;

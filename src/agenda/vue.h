@@ -10,7 +10,6 @@ void subDecalerJour(int decalage, bool sansRafraichir);
 void subJourSemaine();
 void subCompterRendezvous();
 void subAfficherPlanning();
-void subReinitialiserPlanning();
 void subRemplirAgenda();
 void subRemplirContacts();
 // Builds agenda rows 1..23, planning cells 1..23 and overflow entries 1..10.
