@@ -5,10 +5,9 @@
 
 namespace platform {
 
-QFont police(const QString& famille, qreal taille, bool gras, bool souligne)
+QFont police(const QString&, qreal taille, bool gras, bool souligne)
 {
-    QFont f;
-    f.setFamilies({famille, QStringLiteral("DejaVu Sans")});
+    QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(taille);
     f.setBold(gras);
     f.setUnderline(souligne);

@@ -9,7 +9,9 @@ namespace platform {
 constexpr int TWIPS_PAR_PIXEL = 15;
 constexpr int px(int twips) { return (twips + TWIPS_PAR_PIXEL / 2) / TWIPS_PAR_PIXEL; }
 
-// A font of the given family, falling back on DejaVu Sans where it is missing.
+// The skin's font (DejaVu Sans, installed with the program's packages) at
+// the size and weight of the named family. Asking the system for families it
+// lacks (Verdana, Tahoma) costs a font search at every start.
 QFont police(const QString& famille, qreal taille, bool gras = false, bool souligne = false);
 // Sets one colour of a widget's palette.
 void colorer(QWidget* w, QPalette::ColorRole role, const QColor& couleur);

@@ -7,6 +7,7 @@
 #include "tray/frm_menu.h"
 
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -24,6 +25,23 @@ void ecrireEntreeSiAbsente()
 {
     if (fctRegLire(1, CLE_RUN_LECTURE, QStringLiteral("Non")) == QStringLiteral("Non"))
         subRegEcrire(1, CLE_RUN_ECRITURE, fctCommandeDemarrage(), 0);
+}
+
+// The first run's writes reach the disk (with a sync each) once the event
+// loop runs, so the progress window is not kept waiting for them.
+void enregistrerPremierDemarrage()
+{
+    QTimer::singleShot(0, frmMenu, [] {
+        QSettings s(cheminParametres(), QSettings::IniFormat);
+        s.setValue(cleParametre(QStringLiteral("FF")), QStringLiteral("1"));
+        s.setValue(cleParametre(QStringLiteral("DD")), QStringLiteral("1"));
+        s.sync();
+        try {
+            ecrireEntreeSiAbsente();
+        } catch (const ErreurRegistre&) {
+            // No autostart folder we can write: the rest of the settings still apply.
+        }
+    });
 }
 
 void cocher(QAction* article, bool coche)
@@ -65,13 +83,7 @@ void subChargerParametres()
     if (premierDemarrage) {
         demarrageWindows = true;
         cocher(frmMenu->menDemarrerwin, true);
-        subEcrireParametre(QStringLiteral("FF"), QStringLiteral("1"));
-        subEcrireParametre(QStringLiteral("DD"), QStringLiteral("1"));
-        try {
-            ecrireEntreeSiAbsente();
-        } catch (const ErreurRegistre&) {
-            // No autostart folder we can write: the rest of the settings still apply.
-        }
+        enregistrerPremierDemarrage();
     }
     alerteActive = arv == 1;
     cocher(frmMenu->menAlerteRV, alerteActive);

@@ -9,6 +9,9 @@
 #include "ui/frm_principal.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+
+#include <thread>
 
 int lancerCorvane(int argc, char** argv)
 {
@@ -17,9 +20,14 @@ int lancerCorvane(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.png")));
+    // Reading the system's fonts takes several milliseconds; it runs beside
+    // the building of the windows instead of before the first text.
+    std::thread polices([] { QFontDatabase::families(); });
 
-    if (!fctPremiereInstance())
+    if (!fctPremiereInstance()) {
+        polices.join();
         return 0;  // another instance runs: leave it alone, silently
+    }
 
     platform::installerBoitesMessage();
     platform::services().iconeTache = subIconeTache;
@@ -29,6 +37,7 @@ int lancerCorvane(int argc, char** argv)
     new FrmMenu;
     auto* principal = new FrmPrincipal;
     principal->Form_Load();
+    polices.join();
     if (quitterApplication)
         return 0;  // asked to stop while starting: already saved and done
     if (platform::ligneCommande() != QStringLiteral("-debut"))

@@ -13,6 +13,7 @@
 
 #include "platform/calendrier_mois.h"
 #include <QCoreApplication>
+#include <QTimer>
 
 using platform::px;
 
@@ -59,7 +60,11 @@ void FrmPrincipal::Form_Load()
     strAujourdhui = fctDateTexte(jourSelectionne());
     setJourSelectionne(fctTexteDate(strAujourdhui));
     lblDateSelected->setText(strAujourdhui);
+    // The entry panels (whose date pickers take today) are built during the
+    // progress window's display, or right after it.
+    QTimer::singleShot(50, this, [this] { construireSaisie(); });
     afficherChargement(this);
+    construireSaisie();
     jouerDebut();
     subCompterRendezvous();
     chargerFrmMessage()->lblNbMessage->setText(QString::number(nbRVAujourdhui));

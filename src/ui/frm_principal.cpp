@@ -8,6 +8,7 @@
 
 #include "platform/calendrier_mois.h"
 #include <QCloseEvent>
+#include "platform/saisie.h"
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
 
@@ -348,9 +349,7 @@ void FrmPrincipal::construirePanneauxSaisie()
         connect(c, &Controle::mouseMove, this, [] { subInitImages(); });
     for (Controle* c : {pctMenuAMContact, pctMenuVoirContact})
         connect(c, &Controle::mouseMove, this, [] { subInitBoutons(); });
-    construirePanneauxContact();
-    construirePanneauxRV();
-    connecterSaisie();
+
 }
 
 // The main-menu strip must stay reachable over every panel, and the pop-up
@@ -359,6 +358,22 @@ void FrmPrincipal::garderDevant()
 {
     pctMenuPrincipal->raise();
     Calendrier->raise();
+}
+
+// The entry panels' boxes, pickers and lists are many and costly widgets;
+// they are built while the progress window is up rather than before it.
+void FrmPrincipal::construireSaisie()
+{
+    if (saisieConstruite_)
+        return;
+    saisieConstruite_ = true;
+    construirePanneauxContact();
+    construirePanneauxRV();
+    connecterSaisie();
+    if (!strAujourdhui.isEmpty()) {
+        dtpFModif_Date->setTexte(strAujourdhui);
+        dtpFAjout_Date->setTexte(strAujourdhui);
+    }
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* e)

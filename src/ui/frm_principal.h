@@ -127,6 +127,8 @@ public:
     void demanderFermeture();
     bool aucuneZoneNotification() const { return sansTray_; }
     void garderDevant();
+    // Builds the entry panels' controls, once.
+    void construireSaisie();
 
     // Chrome and navigation
     void imgBFermer_Click();
@@ -189,6 +191,7 @@ private:
     void terminerDeplacement();
 
     bool sansTray_ = false;
+    bool saisieConstruite_ = false;
     bool deplacement_ = false;
     QPoint origineDeplacement_;
 };

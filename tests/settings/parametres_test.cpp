@@ -5,6 +5,7 @@
 #include "support/fenetre.h"
 #include "tray/frm_menu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -33,6 +34,7 @@ protected:
 TEST_F(ParametresTest, FirstRunRegistersTheStartAtLogin)
 {
     subChargerParametres();
+    QCoreApplication::processEvents();  // the first run's writes follow at once
     EXPECT_EQ(lire("FF"), QStringLiteral("1"));
     EXPECT_EQ(lire("DD"), QStringLiteral("1"));
     EXPECT_TRUE(lire("ARV").isEmpty());
@@ -50,6 +52,7 @@ TEST_F(ParametresTest, FirstRunKeepsAnExistingEntry)
 {
     subRegEcrire(1, CLE_RUN_ECRITURE, QStringLiteral("/ailleurs/corvane -debut"), 0);
     subChargerParametres();
+    QCoreApplication::processEvents();
     EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), QStringLiteral("/ailleurs/corvane -debut"));
     EXPECT_TRUE(demarrageWindows);
 }
@@ -77,6 +80,7 @@ TEST_F(ParametresTest, StoredValuesAndTheirDefaults)
 TEST_F(ParametresTest, CheckMarkCommandsSwitchAndPersist)
 {
     subChargerParametres();
+    QCoreApplication::processEvents();
     menDemarrerwin_Click();
     EXPECT_FALSE(demarrageWindows);
     EXPECT_FALSE(QFile::exists(cheminAutostart()));
