@@ -6,10 +6,19 @@
 
 namespace platform {
 
-ListeTriee::ListeTriee(QWidget* parent) : QListWidget(parent), collateur_(QLocale(QLocale::French))
+const QCollator& ordreAlphabetique()
 {
-    collateur_.setCaseSensitivity(Qt::CaseInsensitive);
-    collateur_.setIgnorePunctuation(false);
+    static const QCollator collateur = [] {
+        QCollator c(QLocale(QLocale::French));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collateur;
+}
+
+ListeTriee::ListeTriee(QWidget* parent) : QListWidget(parent)
+{
     setMouseTracking(true);
 }
 
@@ -19,7 +28,7 @@ void ListeTriee::ajouter(const QString& texte)
     int bas = 0, haut = count();
     while (bas < haut) {
         const int milieu = (bas + haut) / 2;
-        if (collateur_.compare(item(milieu)->text(), texte) <= 0)
+        if (ordreAlphabetique().compare(item(milieu)->text(), texte) <= 0)
             bas = milieu + 1;
         else
             haut = milieu;
@@ -32,7 +41,7 @@ void ListeTriee::remplir(QStringList textes)
     std::vector<std::pair<QCollatorSortKey, int>> cles;
     cles.reserve(textes.size());
     for (int i = 0; i < textes.size(); ++i)
-        cles.emplace_back(collateur_.sortKey(textes[i]), i);
+        cles.emplace_back(ordreAlphabetique().sortKey(textes[i]), i);
     std::stable_sort(cles.begin(), cles.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     QStringList triees;

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// French alphabetical order without regard to case, shared by the sorted
+// lists; made on first use (it loads the collation tables).
+const QCollator& ordreAlphabetique();
+
 // A sorted list box: items stay in French alphabetical order without regard
 // to case, so " Aucun contact" (leading space) stays first. The list index
 // of the selection is -1 when nothing is selected.
@@ -27,9 +31,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    QCollator collateur_;
 };
 
 } // namespace platform

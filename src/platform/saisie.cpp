@@ -1,6 +1,7 @@
 #include "platform/saisie.h"
 
 #include "agenda/textes.h"
+#include "platform/liste_triee.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,9 +130,8 @@ void SelecteurHeure::setMinute(int minute)
 }
 
 ListeLigne::ListeLigne(QWidget* parent, bool triee)
-    : QComboBox(parent), triee_(triee), collateur_(QLocale(QLocale::French))
+    : QComboBox(parent), triee_(triee)
 {
-    collateur_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void ListeLigne::ajouter(const QString& texte)
@@ -141,7 +141,7 @@ void ListeLigne::ajouter(const QString& texte)
         int bas = 0, haut = count();
         while (bas < haut) {
             const int milieu = (bas + haut) / 2;
-            if (collateur_.compare(itemText(milieu), texte) <= 0)
+            if (ordreAlphabetique().compare(itemText(milieu), texte) <= 0)
                 bas = milieu + 1;
             else
                 haut = milieu;

@@ -71,7 +71,6 @@ public:
 
 private:
     bool triee_;
-    QCollator collateur_;
 };
 
 } // namespace platform
