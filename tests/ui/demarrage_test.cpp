@@ -6,6 +6,8 @@
 #include "store/state.h"
 #include "support/fenetre.h"
 #include "tray/frm_menu.h"
+#include "persistence/reprise.h"
+#include "ui/fin_session.h"
 #include "ui/frm_principal.h"
 
 #include <QCalendarWidget>
@@ -143,6 +145,21 @@ TEST_F(DemarrageTest, DatabaseRemovedWhileRunningEndsAtQuitWithoutWriting)
     EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
     EXPECT_TRUE(appelsSysteme.endsWith("fin"));
     EXPECT_FALSE(QFile::exists(cheminBase()));
+}
+
+TEST_F(DemarrageTest, SessionEndOrSignalSavesWithoutAQuestionOnce)
+{
+    demarrer();
+    const int slot = noterAjoutContact();
+    tabContact[slot].Nom = QStringLiteral("Hugo");
+    subQuitterSansQuestion();
+    EXPECT_TRUE(quitterApplication);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(lignes("SELECT Nom FROM contact"), QStringList{"Hugo"});
+    const int sauvegardes = titresChargement.size();
+    subQuitterSansQuestion();  // a second signal: the quit under way is not started again
+    EXPECT_EQ(titresChargement.size(), sauvegardes);
+    quitterSansQuestion = false;
 }
 
 TEST_F(DemarrageTest, RefusedSaveOffersRetryThenARecoveryCopy)
