@@ -93,8 +93,7 @@ TEST_F(EditionTest, CompanyAndNoteAreCutAndWrittenBackIntoTheirBoxes)
         const Contact& k = tabContact[dernierContact];
         EXPECT_EQ(k.Societe.size(), c.societeGardee);
         EXPECT_EQ(k.Note.size(), c.noteGardee);
-        if (c.societe >= 60)
-            EXPECT_TRUE(k.Societe.endsWith("..."));
+        EXPECT_EQ(k.Societe.endsWith("..."), c.societe >= 60);
     }
 }
 

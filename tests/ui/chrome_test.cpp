@@ -15,7 +15,7 @@ protected:
         FenetreTest::SetUp();
         demarrer();
         f().show();
-        QTest::qWaitForWindowExposed(&f());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f()));
     }
 
     bool montre(Controle* c, const QPixmap& p) { return c->picture().cacheKey() == p.cacheKey(); }
