@@ -42,12 +42,8 @@ FrmChargement::FrmChargement(QWidget* proprietaire) : QDialog(proprietaire)
 
 void FrmChargement::Form_Load()
 {
-    if (!fctBaseExiste()) {
-        platform::messageBox(quitterApplication ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE);
-        platform::services().iconeTache(QString(), false);
-        platform::services().decrocher();
-        platform::finImmediate();
-    }
+    if (!fctBaseExiste())
+        subFinBaseManquante(quitterApplication);
     for (int i = 1; i <= 17; ++i) {
         Controle* s = imgBarreDefilement.charger(i);
         s->move(imgBarreDefilement[i - 1]->x() + s->width() + 1, s->y());

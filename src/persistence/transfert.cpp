@@ -120,7 +120,7 @@ void chargerRendezvous(Base& base)
 ResultatTransfert charger()
 {
     if (!fctBaseExiste())
-        terminer(MSG_ERREUR_OUVERTURE, platform::Icone::Aucune, platform::TITRE_APPLICATION);
+        subFinBaseManquante(false);
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
@@ -179,7 +179,7 @@ void ecrireTable(Base& base, const Journal& journal, std::array<Record, N>& tabl
 ResultatTransfert sauvegarder()
 {
     if (!fctBaseExiste())
-        terminer(MSG_ERREUR_FERMETURE, platform::Icone::Aucune, platform::TITRE_APPLICATION);
+        subFinBaseManquante(true);
     if (journauxVides())
         return {};
     try {
@@ -224,6 +224,12 @@ QString cheminBase()
 bool fctBaseExiste()
 {
     return QFileInfo::exists(cheminBase());
+}
+
+void subFinBaseManquante(bool sauvegarde)
+{
+    terminer(sauvegarde ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE, platform::Icone::Aucune,
+             platform::TITRE_APPLICATION);
 }
 
 ResultatTransfert subTransfert(bool sauvegarde)

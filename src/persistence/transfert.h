@@ -18,6 +18,9 @@ inline const QString MSG_ERREUR_FERMETURE =
 
 QString cheminBase();
 bool fctBaseExiste();
+// The missing-file end: its message (opening or closing), the tray icon and
+// hook removed, the immediate end with nothing written.
+[[noreturn]] void subFinBaseManquante(bool sauvegarde);
 
 // False: loads both tables into memory. A missing or unreadable file ends the
 // program after its message. True: writes the journals back in one
