@@ -8,6 +8,9 @@ WORK=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
 PIDS=()
 
 cleanup() {
+  # TERM first, so Xvfb removes its socket and lock; then whatever is left.
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  sleep 0.3
   for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
@@ -16,10 +19,21 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok - $*"; }
 
+# True when display n is free; a lock left by a dead server is cleared.
+display_free() {
+  local n=$1 pid
+  if [ -e "/tmp/.X$n-lock" ]; then
+    pid=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then return 1; fi
+    rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  fi
+  [ ! -e "/tmp/.X11-unix/X$n" ]
+}
+
 start_display() {
   local n
   for n in $(seq 70 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    display_free "$n" || continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     PIDS+=($!)
     export DISPLAY=":$n"
