@@ -42,6 +42,21 @@ void FrmPrincipal::terminerDeplacement()
     deplacement_ = false;
 }
 
+void FrmPrincipal::mousePressEvent(QMouseEvent*)
+{
+    fond_MouseDown();
+}
+
+void FrmPrincipal::mouseMoveEvent(QMouseEvent*)
+{
+    fond_MouseMove();
+}
+
+void FrmPrincipal::mouseReleaseEvent(QMouseEvent*)
+{
+    terminerDeplacement();
+}
+
 void FrmPrincipal::imgBFermer_Click()
 {
     if (platform::messageBox(QStringLiteral("Voulez-vous vraiment Fermer l'application ?"),

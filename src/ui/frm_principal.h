@@ -171,6 +171,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The form's own one-pixel margin acts as the background does.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
