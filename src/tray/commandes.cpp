@@ -8,7 +8,6 @@
 #include "platform/saisie.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
-#include "agenda/textes.h"
 #include "platform/fenetres.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
@@ -163,21 +162,14 @@ void FrmMenu::menVoirRVPlaning_Click()
 
 void FrmMenu::subOuvrirAjoutRV(bool depuisPlanning)
 {
-    FrmPrincipal& f = *frmPrincipal;
     if (depuisPlanning) {
         subDecalerJour(iDecalageJour, false);
         subRafraichirVue();
     }
     panneauOuvert = true;
-    subOuvrirPanneau(f.pctMenuAjoutRV);
-    subPreparerAjoutRV();
-    f.dtpFAjout_Date->setTexte(fctDateTexte(jourSelectionne()));
-    f.dtpFAjout_Heure1->setHeure(heureSelectionnee);
-    f.dtpFAjout_Heure2->setMinute(0);
-    if (heureSelectionnee == 23) {
-        f.dtpFAjout_Heure2->setMinute(59);
+    subOuvrirAjoutRVPanneau();
+    // The panel proposes 23:00 to 23:59 for the last hour; the selected hour
+    // becomes 22, whose next hour is 23.
+    if (heureSelectionnee == 23)
         heureSelectionnee = 22;
-    }
-    f.dtpFAjout_Heure2->setHeure(heureSelectionnee + 1);
-    f.dtpFAjout_Heure1->setMinute(0);
 }

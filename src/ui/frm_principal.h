@@ -125,7 +125,6 @@ public:
     void Form_Unload(bool& cancel);
     // Asks the window to unload, as a close request does.
     void demanderFermeture();
-    bool aucuneZoneNotification() const { return sansTray_; }
     void garderDevant();
     // Builds the entry panels' controls, once.
     void construireSaisie();
