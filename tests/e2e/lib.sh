@@ -16,30 +16,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# On failure, what each program run printed goes with the message.
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$WORK"/*/log; do
+    [ -s "$log" ] && { echo "--- $log" >&2; tail -20 "$log" >&2; }
+  done
+  [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null &&
+    echo "--- the X server has ended: $(tail -3 "$WORK/xvfb.log")" >&2
+  exit 1
+}
 pass() { echo "ok - $*"; }
 
-# True when display n is free; a lock left by a dead server is cleared.
-display_free() {
-  local n=$1 pid
-  if [ -e "/tmp/.X$n-lock" ]; then
-    pid=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then return 1; fi
-    rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
-  fi
-  [ ! -e "/tmp/.X11-unix/X$n" ]
-}
-
+# A private X server on a display number the server picks itself: it skips
+# any number whose lock or socket is taken, so parallel tests and servers
+# left by others never share a display. -noreset: by default the server
+# resets when its last client leaves (xdpyinfo, a program that quit) and
+# refuses connections while it does, which failed starts under load.
 start_display() {
-  local n
-  for n in $(seq 70 99); do
-    display_free "$n" || continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    PIDS+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  local n=
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  PIDS+=("$XVFB_PID")
+  for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$WORK/display" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  fail "no X display could be started"
+  [ -n "$n" ] || fail "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
+  export DISPLAY=":$n"
+  xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
 
 # A fresh program folder: the program, its sounds, an empty database, and
