@@ -30,11 +30,15 @@ pass "a second instance exits at once"
 import -window root "$WORK/avant.png"
 click_in "$WIN" 318 482
 xdotool mousemove 10 10
-sleep 0.5
+changed=
+for _ in $(seq 20); do
+  sleep 0.25
+  import -window root "$WORK/apres.png"
+  [ "$(compare -metric AE "$WORK/avant.png" "$WORK/apres.png" null: 2>&1 || true)" != 0 ] && { changed=1; break; }
+done
+[ -n "$changed" ] || fail "the agenda button changed nothing on screen"
+sleep 0.3
 import -window "$WIN" "$BUILD/e2e-agenda.png"
-import -window root "$WORK/apres.png"
-[ "$(compare -metric AE "$WORK/avant.png" "$WORK/apres.png" null: 2>&1 || true)" != 0 ] ||
-  fail "the agenda button changed nothing on screen"
 pass "Mes Rendez-vous opens the agenda (screenshot: $BUILD/e2e-agenda.png)"
 
 # The close button, answered Oui, saves and ends.

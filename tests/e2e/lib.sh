@@ -97,6 +97,19 @@ wait_main_window() {
   return 1
 }
 
+# True when window $1 is on screen.
+window_shown() { xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | grep -qx "$1"; }
+
+# Waits up to 5 s for window $1 to be shown ("shown") or hidden ("hidden").
+wait_window_state() {
+  for _ in $(seq 50); do
+    if window_shown "$1"; then [ "$2" = shown ] && return 0
+    else [ "$2" = hidden ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits for a process to end; fails after $2 seconds.
 wait_exit() {
   local pid=$1 timeout=${2:-10}

@@ -37,17 +37,12 @@ icon_centre() {  # the icon's window inside trayer's panel, as absolute x y
 read -r IX IY < <(icon_centre) || fail "the icon is not in the tray"
 
 click_in "$WIN" 337 7                     # the minimise button
-sleep 0.5
-xdotool search --all --onlyvisible --name '^Corvane$' | grep -qx "$WIN" && fail "minimise did not hide"
+wait_window_state "$WIN" hidden || fail "minimise did not hide"
 xdotool mousemove "$IX" "$IY" click 1
 sleep 0.5
-xdotool search --all --onlyvisible --name '^Corvane$' | grep -qx "$WIN" && fail "a single click restored"
+window_shown "$WIN" && fail "a single click restored"
 xdotool mousemove "$IX" "$IY" click --repeat 2 --delay 80 1
-for _ in $(seq 30); do
-  xdotool search --all --onlyvisible --name '^Corvane$' | grep -qx "$WIN" && break
-  sleep 0.1
-done
-xdotool search --all --onlyvisible --name '^Corvane$' | grep -qx "$WIN" || fail "double click did not restore"
+wait_window_state "$WIN" shown || fail "double click did not restore"
 pass "double click on the tray icon restores the hidden window; a single click does not"
 
 # A change, then "Quitter" from the tray menu (its last item).
