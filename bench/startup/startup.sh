@@ -86,39 +86,7 @@ trap 'exit 130' INT TERM HUP
 
 # ---- display ---------------------------------------------------------------
 
-display_ready() {
-    if command -v xdpyinfo >/dev/null 2>&1; then
-        DISPLAY=$1 xdpyinfo >/dev/null 2>&1
-    else
-        [ -S "/tmp/.X11-unix/X${1#:}" ]
-    fi
-}
-
-start_xvfb() {
-    local n i
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        # -noreset: the server would otherwise reset every time the last
-        # client leaves, i.e. between two measured starts.
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset \
-            >"$TMP_ROOT/xvfb-$n.log" 2>&1 &
-        XVFB_PID=$!
-        for i in $(seq 1 200); do
-            if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-                break # lost a race for this number; try the next one
-            fi
-            if display_ready ":$n"; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 if [ "${STARTUP_USE_DISPLAY:-0}" = 1 ]; then
     if [ -z "${DISPLAY:-}" ]; then
@@ -131,7 +99,7 @@ else
         echo "startup: Xvfb not found (apt-get install xvfb)" >&2
         exit 1
     fi
-    start_xvfb || { echo "startup: could not start Xvfb on :90..:199" >&2; exit 1; }
+    start_xvfb "$TMP_ROOT" || { echo "startup: could not start Xvfb (see $TMP_ROOT/xvfb.log)" >&2; exit 1; }
     DISPLAY_DESC="$DISPLAY (private Xvfb 1280x1024x24)"
 fi
 export QT_QPA_PLATFORM=xcb

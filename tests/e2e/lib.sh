@@ -1,6 +1,7 @@
 # Helpers for whole-program tests: a private X display, a program folder
 # with its own database, and xdotool waits that never hang.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
@@ -29,26 +30,9 @@ fail() {
 }
 pass() { echo "ok - $*"; }
 
-# A private X server on a display number the server picks itself: it skips
-# any number whose lock or socket is taken, so parallel tests and servers
-# left by others never share a display. -noreset: by default the server
-# resets when its last client leaves (xdpyinfo, a program that quit) and
-# refuses connections while it does, which failed starts under load.
 start_display() {
-  local n=
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
+  start_xvfb "$WORK" || fail "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
   PIDS+=("$XVFB_PID")
-  for _ in $(seq 100); do
-    n=$(tr -dc 0-9 <"$WORK/display" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$n" ] || fail "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
-  export DISPLAY=":$n"
-  xdpyinfo >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }
 
 # A fresh program folder: the program, its sounds, an empty database, and
