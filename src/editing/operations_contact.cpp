@@ -5,6 +5,7 @@
 #include "editing/panneaux_contact.h"
 #include "platform/liste_triee.h"
 #include "platform/saisie.h"
+#include "store/changements.h"
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
@@ -37,7 +38,7 @@ void subAjouterContact()
     if (slot == 0)
         return;  // refused before, with its message
     subEnregistrerContact(slot, true);
-    subRafraichirVue();
+    signalerChangement();
 }
 
 void subModifierContact(int listIndex, bool save)
@@ -49,7 +50,7 @@ void subModifierContact(int listIndex, bool save)
     if (!save)
         return;
     noterModificationContact(slot);
-    subRafraichirVue();
+    signalerChangement();
 }
 
 void subSupprimerContact(int listIndex)
@@ -60,7 +61,7 @@ void subSupprimerContact(int listIndex)
     if (nbContacts > 0)
         --nbContacts;
     noterSuppressionContact(slot);
-    subRafraichirVue();
+    signalerChangement();
 }
 
 void subEnregistrerContact(int slot, bool save)

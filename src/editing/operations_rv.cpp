@@ -5,6 +5,7 @@
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
 #include "platform/saisie.h"
+#include "store/changements.h"
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
@@ -68,7 +69,7 @@ void subAjouterRV()
         return;  // refused before, with its message
     lirePanneau(ajout(), tabRendezvous[slot]);
     subViderAjoutRV();
-    subRafraichirVue();
+    signalerChangement();
     subInitAgenda();
 }
 
@@ -108,7 +109,7 @@ void subModifierRV(bool save, int slot)
         lirePanneau(modif(), rv);
     }
     subViderModifRV();
-    subRafraichirVue();
+    signalerChangement();
     subInitAgenda();
     rvEnModification = 0;
 }
@@ -116,6 +117,6 @@ void subModifierRV(bool save, int slot)
 void subSupprimerRV(int slot)
 {
     noterSuppressionRendezvous(slot);
-    subRafraichirVue();
+    signalerChangement();
     subInitAgenda();
 }

@@ -4,6 +4,8 @@
 #include "platform/fenetres.h"
 #include "reminders/frm_message.h"
 #include "platform/liste_triee.h"
+#include "agenda/vue.h"
+#include "store/changements.h"
 #include "store/state.h"
 
 #include "platform/calendrier_mois.h"
@@ -71,6 +73,8 @@ FrmPrincipal::FrmPrincipal()
 
     Timer_NewRV = new Minuterie(3000, false, this);
     connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
+    connect(&changements(), &Changements::tablesChangees, this, [] { subRafraichirVue(); },
+            Qt::DirectConnection);
     garderDevant();
 }
 
