@@ -32,8 +32,8 @@ void FenetreTest::SetUp()
         for (int i = 0; i < 20; ++i) {  // two seconds of 100 ms ticks
             c.Timer2->fire();
             int n = 0;
-            for (int s = 0; s <= 17; ++s)
-                n += c.imgBarreDefilement[s]->isVisibleTo(&c) ? 1 : 0;
+            for (int seg = 0; seg <= 17; ++seg)
+                n += c.imgBarreDefilement[seg]->isVisibleTo(&c) ? 1 : 0;
             segmentsVisibles << n;
         }
         c.Timer->fire();
