@@ -1,6 +1,7 @@
 #include "tray/icone_tache.h"
 
 #include "platform/fenetres.h"
+#include "reminders/frm_message.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -89,6 +90,7 @@ void fctProcFenetre(QSystemTrayIcon::ActivationReason raison)
             frmPrincipal->show();
         frmPrincipal->setWindowState(Qt::WindowNoState);
         frmPrincipal->raise();
+        garderBadgeDevant();
         break;
     case QSystemTrayIcon::Context:
         subMenuSystray();
