@@ -30,6 +30,7 @@ ServicesFenetres defauts()
         return analyserArguments(QCoreApplication::arguments().mid(1)).reste.join(QLatin1Char(' '));
     };
     f.trayDisponible = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    f.trayDBus = [] { return false; };  // the program installs the real test
     f.ouvrirUrl = [](const QUrl& u) { QDesktopServices::openUrl(u); };
     return f;
 }

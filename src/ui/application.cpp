@@ -9,6 +9,7 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
+#include "tray/tray_dbus.h"
 #include "ui/fin_session.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
@@ -93,6 +94,7 @@ int lancerCorvane(int argc, char** argv)
     subChoisirBase(!options.base.isEmpty() ? options.base : fctBaseParametres());
 
     platform::installerBoitesMessage();
+    platform::fenetres().trayDBus = fctTrayDBus;
     platform::services().iconeTache = subIconeTache;
     platform::services().decrocher = subDecrocher;
 
