@@ -15,6 +15,7 @@ namespace {
 
 constexpr quint32 MAGIE = 0x43525631;  // "CRV1": the format of one request
 constexpr char RECU = 'k';
+constexpr qint64 TAILLE_MAX = 1 << 20;  // far more than any command line
 
 } // namespace
 
@@ -40,6 +41,16 @@ void CanalInstance::recevoir()
     while (QLocalSocket* s = serveur_->nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         auto lire = [this, s] {
+            // Anything but our own request is dropped before it is parsed.
+            if (s->bytesAvailable() >= 4) {
+                QDataStream tete(s->peek(4));
+                quint32 magie = 0;
+                tete >> magie;
+                if (magie != MAGIE || s->bytesAvailable() > TAILLE_MAX) {
+                    s->abort();
+                    return;
+                }
+            }
             QDataStream flux(s);
             flux.startTransaction();
             quint32 magie = 0;
@@ -47,10 +58,6 @@ void CanalInstance::recevoir()
             flux >> magie >> arguments;
             if (!flux.commitTransaction())
                 return;  // the rest has not arrived yet
-            if (magie != MAGIE) {
-                s->abort();
-                return;
-            }
             s->write(&RECU, 1);
             s->flush();
             s->disconnectFromServer();

@@ -21,8 +21,6 @@
 #include <cstring>
 #include <thread>
 
-namespace {
-
 // The program places its own windows (bottom right, the badge, the progress
 // window), which a native Wayland session does not allow: there it runs
 // through XWayland unless the user chose a platform himself.
@@ -36,6 +34,8 @@ void choisirPlateforme(int argc, char** argv)
             return;
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
+
+namespace {
 
 // --help, --version and a line we do not understand are answered before
 // any window or display is needed. Returns the exit code, or -1 to go on.

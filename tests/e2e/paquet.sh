@@ -59,7 +59,7 @@ if [ "$(id -u)" = 0 ]; then
 fi
 start_installed() {
   "${AS[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME DISPLAY="$DISPLAY" HOME="$H" \
-    XDG_RUNTIME_DIR="$WORK/rt" QT_QPA_PLATFORM=xcb "$R/usr/bin/corvane" >"$WORK/log" 2>&1 &
+    XDG_RUNTIME_DIR="$WORK/rt" QT_QPA_PLATFORM=xcb "$R/usr/bin/corvane" "$@" >"$WORK/log" 2>&1 &
   APP_PID=$!
   PIDS+=("$APP_PID")
 }
@@ -107,3 +107,12 @@ quit "$WIN"
 [ "$(md5sum <"$DB")" = "$before" ] || fail "a run without changes wrote to the diary"
 [ "$(sql "$DB" "SELECT count(*) FROM contact")" = 1 ] || fail "the data were not kept"
 pass "restarted, it reads the kept data (screenshot: $BUILD/e2e-paquet-contacts.png)"
+
+# --base chooses another file (a name with a space, in a folder to be made).
+start_installed --base "$H/Sync/mon agenda.mdb"
+WIN=$(wait_main_window 20) || fail "no window with --base"
+add_contact "$WIN" Ailleurs Base
+quit "$WIN"
+[ "$(sql "$H/Sync/mon agenda.mdb" "SELECT Nom FROM contact")" = Ailleurs ] || fail "--base: the contact is not in the chosen file"
+[ "$(sql "$DB" "SELECT count(*) FROM contact")" = 1 ] || fail "--base: the usual diary changed"
+pass "--base FICHIER creates and uses the chosen file"
