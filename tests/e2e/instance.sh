@@ -43,8 +43,11 @@ second_launch() {  # $1 folder, then the arguments; must end by itself
     >"$d/second.log" 2>&1 || fail "a second launch ($*) did not end by itself: $(cat "$d/second.log")"
 }
 
-# A small screen (1024 x 600): inside, the badge above the window.
+# A small screen (1024 x 600) with a 40-pixel panel at the bottom, as a
+# window manager announces it: inside the free area, the badge above.
 start_display 1024x600
+xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1024, 560"
 trayer --edge bottom --align left --widthtype pixel --width 120 --height 32 >/dev/null 2>&1 &
 PIDS+=($!)
 sleep 1
@@ -54,8 +57,10 @@ start_app "$D"
 WIN=$(find_window 368 494) || fail "no main window on 1024x600"
 BADGE=$(find_window 91 56) || fail "no start-up badge"
 sleep 0.5
-inside "$WIN" 1024 600 "the main window"
-inside "$BADGE" 1024 600 "the badge"
+inside "$WIN" 1024 560 "the main window"
+inside "$BADGE" 1024 560 "the badge"
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+[ "$Y" -eq $((560 - 526)) ] || fail "the window's top is at $Y, not at its place above the panel"
 above "$BADGE" "$WIN" || fail "the badge is behind the main window"
 import -window root "$BUILD/e2e-1024x600.png"
 pass "on 1024x600 both windows are on screen, the badge above (screenshot: $BUILD/e2e-1024x600.png)"
