@@ -13,8 +13,11 @@
 # the terminal reaches the program, which ends (and saves) while its display
 # still stands.
 start_xvfb() {
-  local dir=$1 taille=${2:-1280x1024} n=
-  setsid Xvfb -displayfd 3 -screen 0 "${taille}x24" -nolisten tcp -noreset \
+  local dir=$1 taille=${2:-1280x1024} n= session=setsid
+  # With job control (an interactive shell) a background job already leads
+  # its own group, where setsid would fork and hide the server's pid.
+  [[ $- == *m* ]] && session=
+  $session Xvfb -displayfd 3 -screen 0 "${taille}x24" -nolisten tcp -noreset \
     3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
