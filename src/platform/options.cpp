@@ -28,6 +28,19 @@ bool estOption(const QString& a, const QString& nom)
     return a == nom || a.startsWith(nom + QLatin1Char('='));
 }
 
+// Qt's own options, which it also takes with two dashes; Qt removes them
+// before the start reads the line.
+bool estOptionQt(const QString& a, bool& avecValeur)
+{
+    static const QStringList avec = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                     "stylesheet", "display", "geometry", "title", "session"};
+    static const QStringList sans = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    const QString nom = a.mid(2);
+    avecValeur = avec.contains(nom);
+    return avecValeur || sans.contains(nom) || avec.contains(nom.section(QLatin1Char('='), 0, 0));
+}
+
 QString absolu(const QString& chemin)
 {
     QString c = chemin;
@@ -54,6 +67,10 @@ OptionsLancement analyserArguments(const QStringList& arguments)
                 return o;
             }
             o.base = absolu(chemin);
+        } else if (bool avecValeur = false; estOptionQt(a, avecValeur)) {
+            o.reste << a;
+            if (avecValeur && i + 1 < arguments.size())
+                o.reste << arguments[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
             o.erreur = QStringLiteral("Option inconnue : %1").arg(a);
             return o;

@@ -29,9 +29,11 @@ void choisirPlateforme(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
         || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 1 : argv[i];
+        if (std::strcmp(a, "-platform") == 0 || std::strncmp(a, "-platform=", 10) == 0)
             return;
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
@@ -84,8 +86,9 @@ int lancerCorvane(int argc, char** argv)
         polices.join();
         // Another instance runs. Started at login it is left alone; any
         // other launch hands it our arguments (none: it comes forward).
-        if (platform::ligneCommande() != QStringLiteral("-debut"))
-            platform::CanalInstance::transmettre(arguments);
+        if (platform::ligneCommande() != QStringLiteral("-debut")
+            && !platform::CanalInstance::transmettre(arguments))
+            std::fputs("corvane : Corvane est déjà lancé mais ne répond pas.\n", stderr);
         return 0;
     }
     platform::canalInstance().ecouter();

@@ -78,6 +78,11 @@ kill -0 "$APP_PID" || fail "the running instance ended"
 [ "$(xdotool search --all --onlyvisible --name '^Corvane$' | wc -l)" -le 2 ] || fail "a second window appeared"
 above "$BADGE" "$WIN" || fail "the badge went behind the window brought forward"
 pass "a second launch brings the hidden window forward, the badge still above"
+kill -STOP "$APP_PID"
+second_launch "$D"
+kill -CONT "$APP_PID"
+grep -q "ne répond pas" "$D/second.log" || fail "a hung instance was not reported: $(cat "$D/second.log")"
+pass "a second launch facing a hung instance ends with a message"
 click_in "$WIN" 337 30
 answer_box "Quitter ?" Return
 wait_exit "$APP_PID" 10 || fail "no end"

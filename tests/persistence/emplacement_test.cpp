@@ -32,6 +32,9 @@ TEST(OptionsTest, TheLineSplitsIntoOurOptionsAndWhatTheStartReads)
         {{"--base"}, {}, {}, false, false, true},
         {{"--base="}, {}, {}, false, false, true},
         {{"--inconnue"}, {}, {}, false, false, true},
+        // Qt's own options pass (Qt takes them with two dashes too).
+        {{"--platform", "xcb", "--reverse"}, {}, {"--platform", "xcb", "--reverse"}, false, false, false},
+        {{"--style=Fusion"}, {}, {"--style=Fusion"}, false, false, false},
     };
     for (const CasArguments& c : cas) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
