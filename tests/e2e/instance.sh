@@ -93,6 +93,8 @@ start_display 1280x1024
 D=$(new_folder echelle)
 today_appointment "$D"
 QT_SCALE_FACTOR=2 start_app "$D"
+PROGRESS=$(wait_window "Chargment de Corvane" 15) || fail "no progress window at scale 2"
+inside "$PROGRESS" 1280 1024 "the progress window at scale 2"
 WIN=$(find_window 736 988) || fail "no main window at scale 2"
 BADGE=$(find_window 182 112) || fail "no badge at scale 2"
 sleep 0.5
