@@ -136,9 +136,9 @@ namespace {
 // A dark desktop palette: the skinned window's fields stay readable.
 class PaletteSombreTest : public FenetreTest {
 protected:
+    // The desktop's palette is there before the window is built.
     void SetUp() override
     {
-        FenetreTest::SetUp();
         ancienne = QApplication::palette();
         QPalette sombre;
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
@@ -146,11 +146,12 @@ protected:
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             sombre.setColor(role, QColor(0xe0, 0xe0, 0xe0));
         QApplication::setPalette(sombre);
+        FenetreTest::SetUp();
     }
     void TearDown() override
     {
-        QApplication::setPalette(ancienne);
         FenetreTest::TearDown();
+        QApplication::setPalette(ancienne);
     }
     static bool lisible(const QWidget* w)
     {
