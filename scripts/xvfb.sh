@@ -7,11 +7,17 @@
 # client leaves (an xdpyinfo check, a program that quit) and refuses
 # connections meanwhile, which failed program starts under load.
 
-# start_xvfb DIR: starts the server, its log in DIR/xvfb.log; sets XVFB_PID
-# and exports DISPLAY. Returns 1 when no display answers.
+# start_xvfb DIR [WxH]: starts the server (1280x1024 unless told), its log
+# in DIR/xvfb.log; sets XVFB_PID and exports DISPLAY. Returns 1 when no
+# display answers. The server runs in a session of its own, so a Ctrl+C in
+# the terminal reaches the program, which ends (and saves) while its display
+# still stands.
 start_xvfb() {
-  local dir=$1 n=
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  local dir=$1 taille=${2:-1280x1024} n= session=setsid
+  # With job control (an interactive shell) a background job already leads
+  # its own group, where setsid would fork and hide the server's pid.
+  [[ $- == *m* ]] && session=
+  $session Xvfb -displayfd 3 -screen 0 "${taille}x24" -nolisten tcp -noreset \
     3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do

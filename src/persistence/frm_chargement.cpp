@@ -3,6 +3,7 @@
 #include "persistence/reprise.h"
 #include "persistence/transfert.h"
 #include "platform/fenetres.h"
+#include "platform/placement.h"
 #include "platform/services.h"
 #include "store/state.h"
 
@@ -42,6 +43,8 @@ FrmChargement::FrmChargement(QWidget* proprietaire) : QDialog(proprietaire)
 
 void FrmChargement::Form_Load()
 {
+    if (!quitterApplication)
+        subPreparerBase();
     if (!fctBaseExiste())
         subFinBaseManquante(quitterApplication);
     for (int i = 1; i <= 17; ++i) {
@@ -55,7 +58,7 @@ void FrmChargement::Form_Load()
     }
     imgBarreDefilement[0]->show();
     Timer2->setEnabled(true);
-    move(px(platform::largeurEcranTwips() - (3765 + 5)), px(platform::hauteurEcranTwips() - (1260 + 480)));
+    move(platform::enBasADroite(size(), px(1260 + 480), px(5)));
     lblTitre->setText(quitterApplication ? QStringLiteral("Sauvegarde des données")
                                          : QStringLiteral("Chargement des données"));
     lblTitre->adjustSize();

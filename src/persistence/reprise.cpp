@@ -108,8 +108,9 @@ void subSauvegarderSansPerte()
         if (!copie.isEmpty())
             platform::messageBox(
                 QStringLiteral("Toutes vos données ont été enregistrées dans le fichier de secours :\n%1\n\n"
-                               "Pour les retrouver, remplacez bdd.mdb par ce fichier (renommé bdd.mdb).")
-                    .arg(copie),
+                               "Pour les retrouver, remplacez la base de données\n%2\n"
+                               "par ce fichier (renommé %3).")
+                    .arg(copie, cheminBase(), QFileInfo(cheminBase()).fileName()),
                 platform::Boutons::OK, platform::Icone::Information, platform::TITRE_APPLICATION);
         else
             platform::messageBox(

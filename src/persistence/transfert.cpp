@@ -1,5 +1,7 @@
 #include "persistence/transfert.h"
 
+#include "persistence/emplacement.h"
+
 #include "agenda/textes.h"
 #include "platform/database.h"
 #include "platform/services.h"
@@ -218,12 +220,22 @@ ResultatTransfert sauvegarder()
 
 QString cheminBase()
 {
-    return platform::cheminFichier(QStringLiteral("bdd.mdb"));
+    return fctCheminBase();
 }
 
 bool fctBaseExiste()
 {
     return QFileInfo::exists(cheminBase());
+}
+
+void subPreparerBase()
+{
+    const QString raison = fctCreerBaseSiAbsente();
+    if (!raison.isEmpty())
+        terminer(QStringLiteral("La base de données ne peut pas être créée :\n%1\n\n%2\n\n"
+                                "Corvane va se fermer.")
+                     .arg(cheminBase(), raison),
+                 platform::Icone::Critique, QStringLiteral("Attention !"));
 }
 
 void subFinBaseManquante(bool sauvegarde)

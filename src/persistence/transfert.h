@@ -17,6 +17,10 @@ inline const QString MSG_ERREUR_FERMETURE =
     QStringLiteral("Une erreur est survenue lors de la fermeture de la base de donnée !");
 
 QString cheminBase();
+// At start: creates the database where a missing one is created (installed
+// program, chosen file); ends the program with a message naming the file
+// when it cannot.
+void subPreparerBase();
 bool fctBaseExiste();
 // The missing-file end: its message (opening or closing), the tray icon and
 // hook removed, the immediate end with nothing written.

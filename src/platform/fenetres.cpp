@@ -2,6 +2,7 @@
 
 #include "platform/controles.h"
 #include "platform/instance.h"
+#include "platform/options.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -24,8 +25,12 @@ ServicesFenetres defauts()
     f.afficherModal = [](QDialog* d) { d->exec(); };
     f.instancePrecedente = [] { return !verrouInstance().prendre(); };
     f.afficherMenu = [](QMenu* m, const QPoint& p) { m->exec(p); };
-    f.ligneCommande = [] { return QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')); };
+    // Our own options (--base) are not part of the text the start reads.
+    f.ligneCommande = [] {
+        return analyserArguments(QCoreApplication::arguments().mid(1)).reste.join(QLatin1Char(' '));
+    };
     f.trayDisponible = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    f.trayDBus = [] { return false; };  // the program installs the real test
     f.ouvrirUrl = [](const QUrl& u) { QDesktopServices::openUrl(u); };
     return f;
 }

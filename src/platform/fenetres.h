@@ -23,6 +23,8 @@ struct ServicesFenetres {
     std::function<QString()> ligneCommande;
     // Whether the desktop shows a system tray.
     std::function<bool()> trayDisponible;
+    // Whether that tray speaks the D-Bus protocol (a click activates).
+    std::function<bool()> trayDBus;
     // Hands an address (mailto:, a web page) to the desktop's handler.
     std::function<void(const QUrl&)> ouvrirUrl;
 };

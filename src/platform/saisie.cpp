@@ -2,6 +2,9 @@
 
 #include "agenda/textes.h"
 #include "platform/liste_triee.h"
+#include "platform/palette.h"
+
+#include <QCalendarWidget>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +87,9 @@ SelecteurDate::SelecteurDate(QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
     setLocale(QLocale(QLocale::French, QLocale::France));
+    // The calendar opens in a window of its own, which the palette of the
+    // skinned window does not reach.
+    calendarWidget()->setPalette(paletteClaire());
 }
 
 QString SelecteurDate::texte() const

@@ -3,6 +3,8 @@
 #include "platform/son.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace platform {
@@ -59,9 +61,22 @@ QString dossierProgramme()
     return services().dossierProgramme();
 }
 
+bool estInstalle()
+{
+    const QString dossier = dossierProgramme();
+    return !QFileInfo::exists(dossier + QStringLiteral("/debut.wav"))
+           && QFileInfo::exists(dossier + QStringLiteral("/../share/corvane/debut.wav"));
+}
+
+QString dossierRessources()
+{
+    return estInstalle() ? QDir::cleanPath(dossierProgramme() + QStringLiteral("/../share/corvane"))
+                         : dossierProgramme();
+}
+
 QString cheminFichier(const QString& nom)
 {
-    return dossierProgramme() + QLatin1Char('/') + nom;
+    return dossierRessources() + QLatin1Char('/') + nom;
 }
 
 } // namespace platform

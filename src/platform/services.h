@@ -47,6 +47,12 @@ Reponse messageBox(const QString& texte, Boutons boutons = Boutons::OK,
 [[noreturn]] void finImmediate();
 QDateTime maintenant();
 QString dossierProgramme();
-QString cheminFichier(const QString& nom);  // a file in the program's folder
+// True when the program runs from an installed layout: no sounds beside it,
+// and its files under ../share/corvane (whatever the prefix).
+bool estInstalle();
+// Where the program's files (sounds, icon, web page) are: beside the
+// program, or ../share/corvane when installed.
+QString dossierRessources();
+QString cheminFichier(const QString& nom);  // one of the program's files
 
 } // namespace platform

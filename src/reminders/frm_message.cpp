@@ -1,12 +1,14 @@
 #include "reminders/frm_message.h"
 
 #include "platform/fenetres.h"
+#include "platform/placement.h"
 #include "platform/services.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 using platform::px;
 
@@ -57,7 +59,11 @@ FrmMessage::FrmMessage()
     connect(TimerQuitter, &platform::Minuterie::tick, this, &FrmMessage::TimerQuitter_Timer);
 
     // Load: at the right edge of the screen, 2500 twips from the top.
-    move(px(platform::largeurEcranTwips() - 1365), px(2500));
+    const QRect zone = platform::zoneLibre();
+    move(platform::dansZoneLibre({zone.right() + 1 - width(), zone.top() + px(2500)}, size()));
+    // Never behind the main window: above it whenever it comes up.
+    if (frmPrincipal)
+        frmPrincipal->installEventFilter(this);
 }
 
 FrmMessage::~FrmMessage() = default;
@@ -99,6 +105,19 @@ void FrmMessage::TimerQuitter_Timer()
 {
     if (fermerBadge)
         dechargerFrmMessage();
+}
+
+bool FrmMessage::eventFilter(QObject* objet, QEvent* e)
+{
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && isVisible())
+        QTimer::singleShot(0, this, [this] { raise(); });
+    return QWidget::eventFilter(objet, e);
+}
+
+void garderBadgeDevant()
+{
+    if (badge && badge->isVisible())
+        badge->raise();
 }
 
 FrmMessage* frmMessage()

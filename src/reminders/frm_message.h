@@ -29,11 +29,14 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 };
 
 // The badge, loaded (hidden) on first use; null once unloaded.
 FrmMessage* frmMessage();
 FrmMessage* chargerFrmMessage();
 void dechargerFrmMessage();
+// Raises the badge, when shown, above the main window.
+void garderBadgeDevant();
 // The main window's Timer_NewRV tick: the sound, then the blinking.
 void Timer_NewRV_Timer();

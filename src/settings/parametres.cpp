@@ -6,6 +6,8 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
 
@@ -54,7 +56,18 @@ void cocher(QAction* article, bool coche)
 
 QString fctCommandeDemarrage()
 {
-    return platform::cheminFichier(QStringLiteral("corvane")) + QStringLiteral(" -debut");
+    return platform::dossierProgramme() + QStringLiteral("/corvane -debut");
+}
+
+QString fctBaseParametres()
+{
+    const QSettings s(cheminParametres(), QSettings::IniFormat);
+    QString chemin = s.value(cleParametre(QStringLiteral("Base"))).toString().trimmed();
+    if (chemin.isEmpty())
+        return {};
+    if (chemin == QLatin1String("~") || chemin.startsWith(QLatin1String("~/")))
+        chemin = QDir::homePath() + chemin.mid(1);
+    return QDir::cleanPath(QDir(QFileInfo(cheminParametres()).absolutePath()).absoluteFilePath(chemin));
 }
 
 int fctLireParametre(const QString& cle, int defaut)
@@ -87,7 +100,8 @@ void subChargerParametres()
     }
     alerteActive = arv == 1;
     cocher(frmMenu->menAlerteRV, alerteActive);
-    demarrageWindows = dd == 1 || premierDemarrage;
+    // The desktop's own switch counts: an entry it turned off is "off".
+    demarrageWindows = (dd == 1 && !fctAutostartEteint()) || premierDemarrage;
     cocher(frmMenu->menDemarrerwin, demarrageWindows);
     subCreerLignes();
 }

@@ -12,5 +12,9 @@ void subEcrireParametre(const QString& cle, const QString& valeur);
 void subChargerParametres();
 void menAlerteRV_Click();
 void menDemarrerwin_Click();
+// The database file named by the Base setting, made absolute (a relative
+// name is taken from the settings folder, ~/ from the home folder); empty
+// when the setting is absent.
+QString fctBaseParametres();
 // The start command written into the autostart entry.
 QString fctCommandeDemarrage();

@@ -1,5 +1,7 @@
 #include "settings/registre.h"
 
+#include "platform/services.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +62,9 @@ void ecrireAutostart(const QString& commande)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         throw ErreurRegistre("autostart folder not writable");
     const QString programme = commande.section(QStringLiteral(" -debut"), 0, 0);
-    const QString icone = QFileInfo(programme).absolutePath() + QStringLiteral("/corvane.png");
+    // Installed, the icon is the theme's; a portable copy names its own file.
+    const QString icone = platform::estInstalle() ? QStringLiteral("org.corvane.Corvane")
+                                                  : QFileInfo(programme).absolutePath() + QStringLiteral("/corvane.png");
     const QString texte = QStringLiteral(
         "[Desktop Entry]\nType=Application\nName=Corvane\nComment=Agenda et contacts\n"
         "Exec=%1\nIcon=%2\nTerminal=false\nX-GNOME-Autostart-enabled=true\n").arg(citer(commande), icone);
@@ -69,13 +73,30 @@ void ecrireAutostart(const QString& commande)
         throw ErreurRegistre("autostart entry not written");
 }
 
+// A desktop's own settings switch an entry off without deleting it.
+bool eteinte(const QList<QByteArray>& lignes)
+{
+    bool groupePrincipal = false;
+    for (const QByteArray& brute : lignes) {
+        const QByteArray ligne = brute.trimmed();
+        if (ligne.startsWith('['))
+            groupePrincipal = ligne == "[Desktop Entry]";
+        else if (groupePrincipal && (ligne == "Hidden=true" || ligne == "X-GNOME-Autostart-enabled=false"))
+            return true;
+    }
+    return false;
+}
+
 QString lireAutostart(bool& trouvee)
 {
     trouvee = false;
     QFile f(cheminAutostart());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    for (const QByteArray& ligne : f.readAll().split('\n'))
+    const QList<QByteArray> lignes = f.readAll().split('\n');
+    if (eteinte(lignes))
+        return {};  // as good as absent
+    for (const QByteArray& ligne : lignes)
         if (ligne.startsWith("Exec=")) {
             trouvee = true;
             return sansCitation(QString::fromUtf8(ligne.mid(5)).trimmed());
@@ -84,6 +105,12 @@ QString lireAutostart(bool& trouvee)
 }
 
 } // namespace
+
+bool fctAutostartEteint()
+{
+    QFile f(cheminAutostart());
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) && eteinte(f.readAll().split('\n'));
+}
 
 QString dossierConfiguration()
 {

@@ -25,3 +25,7 @@ void subRegSupprimer(int racine, const QString& cle);
 // $XDG_CONFIG_HOME (or ~/.config), read afresh each time.
 QString dossierConfiguration();
 QString cheminAutostart();
+// True when the autostart entry exists but the desktop's settings switched it
+// off (Hidden=true or X-GNOME-Autostart-enabled=false); reading the Run value
+// then finds nothing.
+bool fctAutostartEteint();

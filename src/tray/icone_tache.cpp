@@ -1,6 +1,8 @@
 #include "tray/icone_tache.h"
 
 #include "platform/fenetres.h"
+#include "reminders/frm_message.h"
+#include "tray/tray_dbus.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -61,7 +63,10 @@ void subIconeTache(const QString& texte, bool ajouter)
             icone->setContextMenu(frmMenu->rubSystray);
         QObject::connect(icone, &QSystemTrayIcon::activated, icone, &fctProcFenetre);
     }
-    icone->setIcon(QIcon(frmPrincipal->imgResIcon[iconeNormale ? 0 : 2]));
+    // The normal picture also bears the theme's name, which D-Bus trays
+    // prefer; the busy one must show as it is.
+    const QPixmap image = frmPrincipal->imgResIcon[iconeNormale ? 0 : 2];
+    icone->setIcon(iconeNormale ? fctIconeNommee(image, NOM_ICONE_THEME) : QIcon(image));
     icone->setToolTip(texte.left(63));
     icone->show();
     if (!platform::fenetres().trayDisponible())
@@ -83,12 +88,16 @@ void fctProcFenetre(QSystemTrayIcon::ActivationReason raison)
 {
     if (!ancienneProcFenetre || !frmPrincipal)
         return;  // not hooked: notifications are not ours to handle
+    // A D-Bus tray sends "activate" on a click and never a double click.
+    if (raison == QSystemTrayIcon::Trigger && platform::fenetres().trayDBus())
+        raison = QSystemTrayIcon::DoubleClick;
     switch (raison) {
     case QSystemTrayIcon::DoubleClick:
         if (fenetreReduite || frmPrincipal->isHidden())
             frmPrincipal->show();
         frmPrincipal->setWindowState(Qt::WindowNoState);
         frmPrincipal->raise();
+        garderBadgeDevant();
         break;
     case QSystemTrayIcon::Context:
         subMenuSystray();

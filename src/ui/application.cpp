@@ -1,35 +1,103 @@
 #include "ui/application.h"
 
+#include "persistence/emplacement.h"
+#include "platform/canal_instance.h"
 #include "platform/fenetres.h"
+#include "platform/options.h"
 #include "platform/services.h"
+#include "settings/parametres.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
+#include "tray/tray_dbus.h"
 #include "ui/fin_session.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <cstdio>
+#include <cstring>
 #include <thread>
+
+// The program places its own windows (bottom right, the badge, the progress
+// window), which a native Wayland session does not allow: there it runs
+// through XWayland unless the user chose a platform himself.
+void choisirPlateforme(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 1 : argv[i];
+        if (std::strcmp(a, "-platform") == 0 || std::strncmp(a, "-platform=", 10) == 0)
+            return;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+namespace {
+
+// --help, --version and a line we do not understand are answered before
+// any window or display is needed. Returns the exit code, or -1 to go on.
+int repondreOptions(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const platform::OptionsLancement o = platform::analyserArguments(arguments);
+    if (!o.erreur.isEmpty()) {
+        std::fprintf(stderr, "corvane : %s\nEssayez « corvane --help » pour la liste des options.\n",
+                     qPrintable(o.erreur));
+        return 2;
+    }
+    if (o.aide) {
+        std::fputs(qPrintable(platform::texteAide()), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs(qPrintable(platform::texteVersion()), stdout);
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace
 
 int lancerCorvane(int argc, char** argv)
 {
+    if (const int fin = repondreOptions(argc, argv); fin >= 0)
+        return fin;
+    choisirPlateforme(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.png")));
     // Reading the system's fonts takes several milliseconds; it runs beside
     // the building of the windows instead of before the first text.
     std::thread polices([] { QFontDatabase::families(); });
 
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (!fctPremiereInstance()) {
         polices.join();
-        return 0;  // another instance runs: leave it alone, silently
+        // Another instance runs. Started at login it is left alone; any
+        // other launch hands it our arguments (none: it comes forward).
+        if (platform::ligneCommande() != QStringLiteral("-debut")
+            && !platform::CanalInstance::transmettre(arguments))
+            std::fputs("corvane : Corvane est déjà lancé mais ne répond pas.\n", stderr);
+        return 0;
     }
+    platform::canalInstance().ecouter();
+
+    const platform::OptionsLancement options = platform::analyserArguments(arguments);
+    subChoisirBase(!options.base.isEmpty() ? options.base : fctBaseParametres());
 
     platform::installerBoitesMessage();
+    platform::fenetres().trayDBus = fctTrayDBus;
     platform::services().iconeTache = subIconeTache;
     platform::services().decrocher = subDecrocher;
 
@@ -42,5 +110,6 @@ int lancerCorvane(int argc, char** argv)
         return 0;  // asked to stop while starting: already saved and done
     if (platform::ligneCommande() != QStringLiteral("-debut"))
         principal->show();
+    platform::canalInstance().definirTraitement(subArgumentsRecus);
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "ui/frm_principal.h"
 
 #include "platform/calendrier_mois.h"
+#include "platform/placement.h"
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -55,8 +56,7 @@ void FrmPrincipal::Form_Load()
     subChargerParametres();
     setJourSelectionne(platform::maintenant().date());
     subJourSemaine();
-    move(px(platform::largeurEcranTwips()) - width(),
-         px(platform::hauteurEcranTwips() - (7410 + 480)));
+    move(platform::enBasADroite(size(), px(7410 + 480)));
     strAujourdhui = fctDateTexte(jourSelectionne());
     setJourSelectionne(fctTexteDate(strAujourdhui));
     lblDateSelected->setText(strAujourdhui);

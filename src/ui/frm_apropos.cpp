@@ -1,5 +1,7 @@
 #include "ui/frm_apropos.h"
 
+#include "platform/placement.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -37,8 +39,8 @@ FrmApropos::FrmApropos()
     Timer_Quitter = new platform::Minuterie(1000, false, this);
     connect(Timer_Quitter, &platform::Minuterie::tick, this, &FrmApropos::Timer_Quitter_Timer);
 
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
+    // Centred in the free area, and fully inside it at any scale.
+    move(platform::dansZoneLibre(platform::zoneLibre().center() - rect().center(), size()));
 }
 
 void FrmApropos::imgQuitter_Click()

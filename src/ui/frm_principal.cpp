@@ -10,6 +10,7 @@
 
 #include "platform/calendrier_mois.h"
 #include <QCloseEvent>
+#include "platform/palette.h"
 #include "platform/saisie.h"
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
@@ -58,6 +59,7 @@ FrmPrincipal::FrmPrincipal()
     setFixedSize(LARGEUR, HAUTEUR);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Corvane"));
+    setPalette(platform::paletteClaire());
     platform::colorer(this, QPalette::Window, QColor(0x2b, 0x3a, 0x42));
     setAutoFillBackground(true);
 

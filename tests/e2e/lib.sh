@@ -30,8 +30,8 @@ fail() {
 }
 pass() { echo "ok - $*"; }
 
-start_display() {
-  start_xvfb "$WORK" || fail "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
+start_display() {  # [WxH]
+  start_xvfb "$WORK" "$@" || fail "no X display could be started: $(tail -3 "$WORK/xvfb.log")"
   PIDS+=("$XVFB_PID")
 }
 

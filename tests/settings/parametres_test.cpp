@@ -96,6 +96,58 @@ TEST_F(ParametresTest, CheckMarkCommandsSwitchAndPersist)
     EXPECT_EQ(lire("ARV"), QStringLiteral("0"));
 }
 
+TEST_F(ParametresTest, AnEntryTheDesktopSwitchedOffReadsAsOffAndIsSwitchedBackOn)
+{
+    const char* const eteintes[] = {
+        "X-GNOME-Autostart-enabled=false\n",
+        "Hidden=true\n",
+        "X-GNOME-Autostart-enabled=true\nHidden=true\n",
+    };
+    for (const char* cle : eteintes) {
+        SCOPED_TRACE(cle);
+        subRegEcrire(1, CLE_RUN_ECRITURE, fctCommandeDemarrage(), 0);
+        {
+            QFile f(cheminAutostart());
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(cle);
+        }
+        ecrire("FF", "1");
+        ecrire("DD", "1");
+        subChargerParametres();
+        EXPECT_FALSE(demarrageWindows);
+        EXPECT_FALSE(frmMenu->menDemarrerwin->isChecked());
+        EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), QStringLiteral("Non"));
+        // Checking it again writes an entry that is on.
+        menDemarrerwin_Click();
+        EXPECT_TRUE(demarrageWindows);
+        EXPECT_FALSE(fctAutostartEteint());
+        EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), fctCommandeDemarrage());
+    }
+    // A key of another group does not count.
+    subRegEcrire(1, CLE_RUN_ECRITURE, fctCommandeDemarrage(), 0);
+    {
+        QFile f(cheminAutostart());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("[Desktop Action Autre]\nHidden=true\n");
+    }
+    subChargerParametres();
+    EXPECT_TRUE(demarrageWindows);
+}
+
+TEST_F(ParametresTest, TheBaseSettingNamesTheDatabaseFile)
+{
+    EXPECT_EQ(fctBaseParametres(), QString());
+    const struct { const char* valeur; QString chemin; } cas[] = {
+        {"/srv/partage/bdd.mdb", QStringLiteral("/srv/partage/bdd.mdb")},
+        {"  Sync/../agenda.mdb ", dossier.filePath("config/Corvane/agenda.mdb")},
+        {"~/Sync/bdd.mdb", QDir::homePath() + QStringLiteral("/Sync/bdd.mdb")},
+    };
+    for (const auto& c : cas) {
+        ecrire("Base", c.valeur);
+        EXPECT_EQ(fctBaseParametres(), c.chemin) << c.valeur;
+    }
+}
+
 TEST_F(ParametresTest, UnwritableSettingsStillStart)
 {
     QDir().mkpath(dossier.filePath("config"));

@@ -9,6 +9,7 @@
 #include "support/fenetre.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
+#include "tray/tray_dbus.h"
 #include "ui/frm_principal.h"
 
 #include <QUrl>
@@ -47,6 +48,19 @@ TEST_F(TrayTest, DoubleClickRestoresRightButtonOpensTheMenuSingleClickNothing)
     ASSERT_NE(iconeTache(), nullptr);
     EXPECT_EQ(iconeTache()->toolTip(), QStringLiteral("Corvane"));
     EXPECT_EQ(iconeTache()->contextMenu(), frmMenu->rubSystray);
+}
+
+TEST_F(TrayTest, OnADBusTrayAClickRestoresAndTheIconBearsTheThemeName)
+{
+    platform::fenetres().trayDBus = [] { return true; };
+    f().imgMinimizer_Click();
+    ASSERT_TRUE(f().isHidden());
+    fctProcFenetre(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_FALSE(f().isMinimized());
+    ASSERT_NE(iconeTache(), nullptr);
+    EXPECT_EQ(iconeTache()->icon().name(), NOM_ICONE_THEME);
+    EXPECT_FALSE(iconeTache()->icon().pixmap(16, 16).isNull());
 }
 
 TEST_F(TrayTest, PanelCommandsFromTheTray)

@@ -4,7 +4,12 @@
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
+
+#include "platform/saisie.h"
+#include "platform/liste_triee.h"
 
 namespace {
 
@@ -122,6 +127,51 @@ TEST_F(ChromeTest, AboutBoxClosesOneSecondAfterItsButton)
     EXPECT_TRUE(a->Timer_Quitter->enabled());
     a->Timer_Quitter->fire();
     EXPECT_FALSE(a->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A dark desktop palette: the skinned window's fields stay readable.
+class PaletteSombreTest : public FenetreTest {
+protected:
+    // The desktop's palette is there before the window is built.
+    void SetUp() override
+    {
+        ancienne = QApplication::palette();
+        QPalette sombre;
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+            sombre.setColor(role, QColor(0x30, 0x30, 0x30));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            sombre.setColor(role, QColor(0xe0, 0xe0, 0xe0));
+        QApplication::setPalette(sombre);
+        FenetreTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FenetreTest::TearDown();
+        QApplication::setPalette(ancienne);
+    }
+    static bool lisible(const QWidget* w)
+    {
+        const QPalette& p = w->palette();
+        return std::abs(p.color(QPalette::Text).lightness() - p.color(QPalette::Base).lightness()) > 100;
+    }
+    QPalette ancienne;
+};
+
+TEST_F(PaletteSombreTest, DateAndTimePickersKeepDarkTextOnLightFields)
+{
+    demarrer();
+    f().construireSaisie();
+    for (QWidget* w : std::initializer_list<QWidget*>{f().dtpFAjout_Date, f().dtpFAjout_Heure1,
+                                                     f().dtpFModif_Heure2, f().lstFContact}) {
+        SCOPED_TRACE(w->accessibleName().toStdString());
+        EXPECT_TRUE(lisible(w));
+        EXPECT_LT(w->palette().color(QPalette::Text).lightness(), 128);
+    }
+    EXPECT_TRUE(lisible(f().dtpFAjout_Date->calendarWidget()));
 }
 
 } // namespace

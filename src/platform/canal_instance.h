@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class QLocalServer;
+
+namespace platform {
+
+// The channel between a second launch and the running instance: a local
+// socket beside the instance lock. The running instance listens; a second
+// launch hands over its arguments (a list of texts) and ends. The running
+// instance acts on them through the handler set with definirTraitement();
+// lists that arrive before a handler is set wait for it (a launch during the
+// loading of the database is acted on once the window is up).
+class CanalInstance : public QObject {
+    Q_OBJECT
+public:
+    static QString chemin();
+
+    // By the instance that holds the lock. False when the socket cannot be made.
+    bool ecouter();
+    void definirTraitement(std::function<void(const QStringList&)> traitement);
+
+    // By a second launch: true once the running instance has received the
+    // list. Waits up to delaiMs for an instance that is still starting.
+    static bool transmettre(const QStringList& arguments, int delaiMs = 5000);
+
+signals:
+    // Every list received, after the handler has run.
+    void argumentsRecus(const QStringList& arguments);
+
+private:
+    void recevoir();
+    void livrer(const QStringList& arguments);
+
+    QLocalServer* serveur_ = nullptr;
+    std::function<void(const QStringList&)> traitement_;
+    QList<QStringList> enAttente_;
+};
+
+CanalInstance& canalInstance();
+
+} // namespace platform

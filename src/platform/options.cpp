@@ -1,0 +1,128 @@
+#include "platform/options.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+// An option's value, given as "--option VALEUR" or "--option=VALEUR".
+// Returns false when the value is missing.
+bool valeur(const QStringList& arguments, int& i, const QString& nom, QString& resultat)
+{
+    const QString& a = arguments[i];
+    if (a.startsWith(nom + QLatin1Char('='))) {
+        resultat = a.mid(nom.size() + 1);
+        return !resultat.isEmpty();
+    }
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return false;
+    resultat = arguments[++i];
+    return true;
+}
+
+bool estOption(const QString& a, const QString& nom)
+{
+    return a == nom || a.startsWith(nom + QLatin1Char('='));
+}
+
+// Qt's own options, which it also takes with two dashes; Qt removes them
+// before the start reads the line.
+bool estOptionQt(const QString& a, bool& avecValeur)
+{
+    static const QStringList avec = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                     "stylesheet", "display", "geometry", "title", "session"};
+    static const QStringList sans = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    const QString nom = a.mid(2);
+    avecValeur = avec.contains(nom);
+    return avecValeur || sans.contains(nom) || avec.contains(nom.section(QLatin1Char('='), 0, 0));
+}
+
+QString absolu(const QString& chemin)
+{
+    QString c = chemin;
+    if (c == QLatin1String("~") || c.startsWith(QLatin1String("~/")))
+        c = QDir::homePath() + c.mid(1);
+    return QDir::cleanPath(QFileInfo(c).absoluteFilePath());
+}
+
+} // namespace
+
+OptionsLancement analyserArguments(const QStringList& arguments)
+{
+    OptionsLancement o;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.aide = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (estOption(a, QStringLiteral("--base"))) {
+            QString chemin;
+            if (!valeur(arguments, i, QStringLiteral("--base"), chemin)) {
+                o.erreur = QStringLiteral("L'option --base demande un nom de fichier.");
+                return o;
+            }
+            o.base = absolu(chemin);
+        } else if (bool avecValeur = false; estOptionQt(a, avecValeur)) {
+            o.reste << a;
+            if (avecValeur && i + 1 < arguments.size())
+                o.reste << arguments[++i];
+        } else if (a.startsWith(QLatin1String("--"))) {
+            o.erreur = QStringLiteral("Option inconnue : %1").arg(a);
+            return o;
+        } else {
+            o.reste << a;  // "-debut" and anything else the start reads as it is
+        }
+    }
+    return o;
+}
+
+const std::vector<LigneAide>& lignesAide()
+{
+    static const std::vector<LigneAide> lignes = {
+        {QStringLiteral("--base FICHIER"),
+         QStringLiteral("Utilise ce fichier comme base de données (créé vide s'il n'existe pas).")},
+        {QStringLiteral("-debut"),
+         QStringLiteral("Démarre caché dans la zone de notification (démarrage à l'ouverture de session).")},
+        {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
+        {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
+    };
+    return lignes;
+}
+
+QString texteAide()
+{
+    qsizetype largeur = 0;
+    for (const LigneAide& l : lignesAide())
+        largeur = std::max(largeur, l.option.size());
+    QString texte = QStringLiteral(
+        "Utilisation : corvane [OPTION]...\n"
+        "Agenda et carnet d'adresses. Lancé une seconde fois, Corvane ramène sa fenêtre au premier plan.\n\n"
+        "Options :\n");
+    for (const LigneAide& l : lignesAide())
+        texte += QStringLiteral("  %1  %2\n").arg(l.option.leftJustified(largeur), l.explication);
+    texte += QStringLiteral(
+        "\nSans --base, la base de données est bdd.mdb à côté du programme quand ses fichiers\n"
+        "l'accompagnent (dossier de compilation, copie portable), sinon\n"
+        "$XDG_DATA_HOME/Corvane/bdd.mdb (par défaut ~/.local/share/Corvane/bdd.mdb).\n"
+        "La clé Base de la section [Settings_Corvane] du fichier ~/.config/Corvane/Corvane.conf\n"
+        "fait de même que --base.\n");
+    return texte;
+}
+
+QString texteVersion()
+{
+    return QStringLiteral("Corvane %1\n").arg(QStringLiteral(CORVANE_VERSION));
+}
+
+OptionsLancement& optionsLancement()
+{
+    static OptionsLancement o;
+    return o;
+}
+
+} // namespace platform

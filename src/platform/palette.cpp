@@ -1,0 +1,13 @@
+#include "platform/palette.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace platform {
+
+QPalette paletteClaire()
+{
+    return QApplication::style()->standardPalette();
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "ui/premier_plan.h"
+
+#include "platform/options.h"
+#include "reminders/frm_message.h"
+#include "store/state.h"
+#include "ui/frm_principal.h"
+
+void subPremierPlan()
+{
+    if (!frmPrincipal || quitterApplication)
+        return;  // quitting: the save under way is left alone
+    if (fenetreReduite || frmPrincipal->isHidden())
+        frmPrincipal->show();
+    frmPrincipal->setWindowState(frmPrincipal->windowState() & ~Qt::WindowMinimized);
+    frmPrincipal->raise();
+    frmPrincipal->activateWindow();
+    garderBadgeDevant();
+}
+
+void subArgumentsRecus(const QStringList& arguments)
+{
+    const platform::OptionsLancement options = platform::analyserArguments(arguments);
+    if (options.reste == QStringList{QStringLiteral("-debut")})
+        return;  // a start at login finding us running: nothing to show
+    subPremierPlan();
+}
