@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool trayer imagemagick x11-utils desktop-file-utils
   fonts-dejavu-core procps
+  libical-dev python3-icalendar python3-vobject
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "exchange/ligne_commande.h"
 #include "platform/fenetres.h"
 #include "platform/services.h"
 #include "store/state.h"
@@ -15,6 +16,9 @@
 
 int lancerCorvane(int argc, char** argv)
 {
+    // Exports and imports from the command line need no window nor display.
+    if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
+        return *fin;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
