@@ -62,8 +62,7 @@ void subExporter(Quoi quoi)
                              platform::Boutons::OK, platform::Icone::Critique, QStringLiteral("Attention !"));
         return;
     }
-    QString texte = agenda ? QStringLiteral("%1 rendez-vous exportés dans « %2 ».").arg(r.nombre).arg(chemin)
-                           : QStringLiteral("%1 contacts exportés dans « %2 ».").arg(r.nombre).arg(chemin);
+    QString texte = fctResumeExport(r, agenda, chemin);
     if (!r.remarques.isEmpty())
         texte += QStringLiteral("\n\n") + r.remarques.mid(0, 10).join(u'\n')
                  + (r.remarques.size() > 10 ? QStringLiteral("\n…") : QString());

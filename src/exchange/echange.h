@@ -20,6 +20,9 @@ ResultatExport fctExporterAgenda();
 // Every live contact, as vCard 4.0, or 3.0 when asked.
 ResultatExport fctExporterContacts(bool vcard3 = false);
 
+// "12 rendez-vous exportés dans « F »."
+QString fctResumeExport(const ResultatExport& r, bool agenda, const QString& chemin);
+
 // Identifiers that stay the same across exports of the same record.
 QString fctUidContact(int slot);
 QString fctUidRendezvous(int slot);

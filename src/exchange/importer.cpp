@@ -174,6 +174,13 @@ ResultatImport fctImporterContenu(const QByteArray& brut, const QString& nomFich
     return r;
 }
 
+QString fctResumeExport(const ResultatExport& r, bool agenda, const QString& chemin)
+{
+    const QString s = r.nombre > 1 ? QStringLiteral("s") : QString();
+    return QStringLiteral("%1 %2 exporté%3 dans « %4 ».")
+        .arg(QString::number(r.nombre), agenda ? QStringLiteral("rendez-vous") : QStringLiteral("contact") + s, s, chemin);
+}
+
 ResultatImport fctImporterFichier(const QString& chemin)
 {
     const QFileInfo info(chemin);

@@ -44,8 +44,7 @@ int exporter(const QString& chemin, bool agenda, bool vcard3)
         return 1;
     for (const QString& remarque : r.remarques)
         dire(stderr, remarque);
-    dire(stdout, agenda ? QStringLiteral("%1 rendez-vous exportés dans « %2 ».").arg(r.nombre).arg(chemin)
-                        : QStringLiteral("%1 contacts exportés dans « %2 ».").arg(r.nombre).arg(chemin));
+    dire(stdout, fctResumeExport(r, agenda, chemin));
     return 0;
 }
 
