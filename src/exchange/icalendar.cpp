@@ -46,7 +46,8 @@ icaltimezone* zoneSysteme()
 
 QTime lireHeure(const QString& texte)
 {
-    return QTime::fromString(texte.trimmed(), QStringLiteral("hh:mm"));
+    // Stored hours are "hh:mm"; one written elsewhere as "9:05" is read too.
+    return QTime::fromString(texte.trimmed(), QStringLiteral("h:mm"));
 }
 
 icaltimetype versIcal(const QDateTime& local, icaltimezone* zone)

@@ -232,6 +232,22 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     EXPECT_EQ(journalRendezvous.modifie.nb(), 1);
 }
 
+TEST_F(EditionTest, AMovedAppointmentShowsOnItsNewDayOnly)
+{
+    subOuvrirMenu(2);
+    setJourSelectionne(QDate(2004, 3, 5));
+    subRafraichirVue();
+    ASSERT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
+    subModifierRV(false, 1);
+    f().dtpFModif_Date->setTexte(QStringLiteral("06/03/2004"));
+    f().imgFModif_Bvalider_Click();
+    EXPECT_TRUE(f().lblAgendaTitre[10]->text().isEmpty());
+    setJourSelectionne(QDate(2004, 3, 6));
+    subRafraichirVue();
+    EXPECT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
+    EXPECT_EQ(f().lblAgendaTitre[9]->text(), QStringLiteral("Courses"));
+}
+
 TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
 {
     tabRendezvous[2].Id_contact = 99;

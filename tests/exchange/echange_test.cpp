@@ -142,9 +142,12 @@ TEST_F(EchangeTest, ExportFixesEndsAndKeepsIdentifiers)
     remplirRiche();
     tabRendezvous[1].Heure_fin = QStringLiteral("00:00");  // fine: a zero length
     tabRendezvous[3].Heure_fin = QStringLiteral("22:00");  // before its start
+    tabRendezvous[4].Heure_debut = QStringLiteral("9:05");  // stored by other means
+    tabRendezvous[++dernierRendezvous] = {"jamais", "10:00", "", "Sans date", "", 0, 0, 26};
     const ResultatExport a = fctExporterAgenda();
     EXPECT_EQ(a.nombre, 5);
-    ASSERT_EQ(a.remarques.size(), 1);
+    ASSERT_EQ(a.remarques.size(), 2);
+    EXPECT_EQ(a.remarques[1], QStringLiteral("« Sans date » du jamais à 10:00 : date ou heure illisible, non exporté."));
     EXPECT_TRUE(a.remarques[0].contains(QStringLiteral("« Réveillon » du 31/12/2004"))) << a.remarques[0].toStdString();
     EXPECT_TRUE(a.remarques[0].contains(QStringLiteral("durée d'une heure")));
     EXPECT_TRUE(a.contenu.contains("PRIORITY:1\r\n"));
