@@ -60,21 +60,27 @@ struct Decodage {
     bool illisible = false;
 };
 
-Decodage decoder(const LigneContenu& l, bool fichierUtf8)
+// Each value on its own: a CHARSET parameter names its encoding; without
+// one it must be UTF-8, except in 2.1 where a phone may have written its own
+// 8-bit code page (read as Windows-1252, which covers Latin-1).
+Decodage decoder(const LigneContenu& l, bool version21)
 {
     QByteArray octets = l.valeur;
     if (l.parametre("ENCODING").toUpper() == "QUOTED-PRINTABLE")
         octets = decoderQP(l.valeur);
-    QByteArray charset = l.parametre("CHARSET");
-    if (charset.isEmpty())
-        charset = fichierUtf8 ? QByteArray("UTF-8") : QByteArray("windows-1252");
-    QStringDecoder d(charset.constData(), QStringDecoder::Flag::Stateless);
+    const QByteArray charset = l.parametre("CHARSET");
+    Decodage r;
+    QStringDecoder d(charset.isEmpty() ? "UTF-8" : charset.constData(), QStringDecoder::Flag::Stateless);
     if (!d.isValid())
         return {{}, true};
-    Decodage r;
     r.texte = d.decode(octets);
-    r.texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     r.illisible = d.hasError();
+    if (r.illisible && charset.isEmpty() && version21) {
+        QStringDecoder ansi("windows-1252");
+        r.texte = ansi.decode(octets);
+        r.illisible = false;
+    }
+    r.texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return r;
 }
 
@@ -93,10 +99,6 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur);
     if (erreur)
         return erreur;
-    QStringDecoder essai(QStringDecoder::Utf8);
-    (void)essai.decode(contenu).operator QString();
-    const bool fichierUtf8 = !essai.hasError();
-
     int profondeur = 0;
     int debutFiche = 0;
     QByteArray version;
@@ -165,12 +167,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
             || l.nom == "KEY")
             continue;  // pictures and keys have no place here
-        if (!fichierUtf8 && (version == "3.0" || version == "4.0") && l.parametre("CHARSET").isEmpty())
-            return ErreurFichier{QStringLiteral("texte mal encodé, l'UTF-8 est attendu"), l.numero};
-        const Decodage d = decoder(l, fichierUtf8);
+        const Decodage d = decoder(l, version.isEmpty() || version == "2.1");
         if (d.illisible)
             return ErreurFichier{l.parametre("CHARSET").isEmpty()
-                                     ? QStringLiteral("texte mal encodé")
+                                     ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
                                      : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
                                            .arg(QString::fromLatin1(l.parametre("CHARSET"))),
                                  l.numero};

@@ -253,7 +253,9 @@ TEST_F(EchangeTest, ContactsFromPhonesAndContactsAppsImport)
     const Contact& jurgen = tabContact[trouverContact(QStringLiteral("Müller"))];
     EXPECT_EQ(jurgen.Prenom, QStringLiteral("Jürgen"));
     EXPECT_EQ(jurgen.Telephone, QStringLiteral("+49301234567"));
-    EXPECT_EQ(tabContact[trouverContact(QStringLiteral("Plombier"))].Prenom, QStringLiteral("-"));
+    const Contact& plombier = tabContact[trouverContact(QStringLiteral("Plombier"))];
+    EXPECT_EQ(plombier.Prenom, QStringLiteral("-"));
+    EXPECT_EQ(plombier.Note, QStringLiteral("Appelé le lundi"));  // a phone's own 8-bit code page
 
     const ResultatImport app = fctImporterContenu(fixture("contacts4.vcf"), QStringLiteral("contacts4.vcf"));
     ASSERT_TRUE(app.reussi) << app.message.toStdString();
@@ -291,7 +293,7 @@ TEST_F(EchangeTest, BadFilesAreRefusedWholeNamingTheLine)
          "ligne illisible", 4},
         {"orphelin.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\nFN:B\r\n", "hors d'une fiche", 5},
         {"ouvert.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Durand;Paul;;;\r\n", "tronqué", 1},
-        {"latin1.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:M\xFCller;J;;;\r\nEND:VCARD\r\n", "UTF-8", 3},
+        {"latin1.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:J M\r\nN:M;J;;;\r\nNOTE:f\xFCr\r\nEND:VCARD\r\n", "UTF-8", 5},
     };
     for (const Cas& c : cas) {
         const ResultatImport r = fctImporterContenu(c.contenu, QString::fromLatin1(c.nom));
