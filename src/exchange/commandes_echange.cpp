@@ -25,11 +25,13 @@ QString dialogueQt(const DemandeFichier& d)
     dialogue.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
     dialogue.setLabelText(QFileDialog::Accept, d.enregistrer ? QStringLiteral("Exporter") : QStringLiteral("Importer"));
     dialogue.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
-    if (d.enregistrer)
-        dialogue.setDefaultSuffix(d.filtres.startsWith(FILTRE_CONTACTS) ? QStringLiteral("vcf") : QStringLiteral("ics"));
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return {};
-    return dialogue.selectedFiles().first();
+    QString chemin = dialogue.selectedFiles().first();
+    // A name typed without its ending takes the one of the chosen type.
+    if (d.enregistrer && QFileInfo(chemin).suffix().isEmpty())
+        chemin += dialogue.selectedNameFilter() == FILTRE_CONTACTS ? QStringLiteral(".vcf") : QStringLiteral(".ics");
+    return chemin;
 }
 
 } // namespace
