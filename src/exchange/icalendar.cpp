@@ -260,7 +260,7 @@ struct Evenement {
     icalcomponent* ev = nullptr;
     QString titre, description;
     qint16 priorite = 0;
-    QString uidContact, nomContact;
+    QString uidContact, nomContact, emailContact;
     bool sansFin = false;
 };
 
@@ -274,6 +274,7 @@ Lu<Rendezvous> occurrence(const Evenement& e, const Instant& debut, qint64 duree
     rv.Priorite = e.priorite;
     lu.uidContact = e.uidContact;
     lu.nomContact = e.nomContact;
+    lu.emailContact = e.emailContact;
     if (debut.journee) {
         rv.Heure_debut = QStringLiteral("08:00");
         rv.Heure_fin = QStringLiteral("09:00");
@@ -368,9 +369,13 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
             if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_PRIORITY_PROPERTY))
                 e.priorite = prioriteCorvane(icalproperty_get_priority(p));
             e.sansFin = aLaPropriete(ev, SANS_FIN);
-            if (icalproperty* a = icalcomponent_get_first_property(ev, ICAL_ATTENDEE_PROPERTY))
+            if (icalproperty* a = icalcomponent_get_first_property(ev, ICAL_ATTENDEE_PROPERTY)) {
                 if (icalparameter* cn = icalproperty_get_first_parameter(a, ICAL_CN_PARAMETER))
                     e.nomContact = QString::fromUtf8(icalparameter_get_cn(cn));
+                const QString adresse = QString::fromUtf8(icalproperty_get_attendee(a));
+                if (adresse.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+                    e.emailContact = adresse.mid(7).trimmed().toLower();
+            }
             if (icalproperty* rel = icalcomponent_get_first_property(ev, ICAL_RELATEDTO_PROPERTY))
                 e.uidContact = QString::fromUtf8(icalproperty_get_relatedto(rel));
 

@@ -80,15 +80,17 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     for (int k = 1; k <= dernierRendezvous; ++k)
         if (!tabRendezvous[k].estSupprime)
             presents.insert(cleRendezvous(tabRendezvous[k]));
-    // A linked contact is found by the UID we gave it, else by its name;
+    // A linked contact is found by the UID we gave it, else by its name, else by its e-mail;
     // only a contact already stored has the key a link needs.
-    QHash<QString, qint64> parUid, parNom;
+    QHash<QString, qint64> parUid, parNom, parEmail;
     for (int k = 1; k <= dernierContact; ++k) {
         const Contact& c = tabContact[k];
         if (c.estSupprime || c.Id_contact == 0)
             continue;
         parUid.insert(fctUidPourContact(c), c.Id_contact);
         parNom.insert(c.Nom + u' ' + c.Prenom, c.Id_contact);
+        if (!c.Email.isEmpty())
+            parEmail.insert(c.Email.trimmed().toLower(), c.Id_contact);
     }
     for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (!lu.ignore.isEmpty()) {
@@ -108,7 +110,7 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         }
         Rendezvous rv = lu.record;
         rv.Id_contact = static_cast<decltype(rv.Id_contact)>(
-            parUid.value(lu.uidContact, parNom.value(lu.nomContact, 0)));
+            parUid.value(lu.uidContact, parNom.value(lu.nomContact, parEmail.value(lu.emailContact, 0))));
         if (fctAjouterRendezvous(rv).reussi()) {
             presents.insert(cle);
             ++r.ajoutes;

@@ -21,6 +21,7 @@ struct Lu {
     QString ignore;      // why it cannot be added; empty when it can
     QString uidContact;  // appointments: the linked contact, as the file names it
     QString nomContact;
+    QString emailContact;
 };
 
 struct LectureVCard {

@@ -211,6 +211,12 @@ TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
     EXPECT_EQ(tabRendezvous[trouverRV(QStringLiteral("Réunion d'équipe"))].Description,
               QStringLiteral("Ordre du jour :\n- budget\n- planning"));
 
+    Contact zola;  // stored, so it can be linked; the file names it by its e-mail only
+    zola.Nom = QStringLiteral("Zola");
+    zola.Prenom = QStringLiteral("Émile");
+    zola.Email = QStringLiteral("emile.zola@exemple.fr");
+    zola.Id_contact = 11;
+    tabContact[++dernierContact] = zola;
     const ResultatImport web = fctImporterContenu(fixture("web.ics"), QStringLiteral("web.ics"));
     ASSERT_TRUE(web.reussi) << web.message.toStdString();
     EXPECT_EQ(web.ajoutes, 4);
@@ -219,6 +225,7 @@ TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
     ASSERT_NE(hebdo, 0);
     EXPECT_EQ(tabRendezvous[hebdo].Heure_debut, debutUtc);
     EXPECT_EQ(tabRendezvous[hebdo].Priorite, 1);
+    EXPECT_EQ(tabRendezvous[hebdo].Id_contact, 11);
     EXPECT_EQ(tabRendezvous[hebdo].Description,
               QStringLiteral("Point hebdomadaire avec l'équipe commerciale : chiffres de la semaine, prévisions et "
                              "questions diverses."));
