@@ -8,6 +8,7 @@
 #include "store/state.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -27,32 +28,39 @@ QTemporaryDir& dossier()
 QString cheminModele() { return dossier().filePath("modele.mdb"); }
 QString cheminTravail() { return dossier().filePath("bdd.mdb"); }
 
-// 2000 contacts and 1000 appointments with realistic text lengths.
-void creerModele()
+// Contacts and appointments with realistic text lengths.
+void remplirModele(const QString& chemin, int nbContacts, int nbRendezvous)
 {
-    static bool fait = false;
-    if (fait)
-        return;
-    fait = true;
-    creerBaseVide(cheminModele());
-    platform::Base b(cheminModele(), platform::Base::Mode::LectureEcriture);
+    creerBaseVide(chemin);
+    platform::Base b(chemin, platform::Base::Mode::LectureEcriture);
     b.executer("BEGIN");
-    b.executer(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2000)"
+    b.executer(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1)"
         " INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
         " Telecopie, Societe, Portable, Email, Note)"
         " SELECT 'Durand-' || i, 'Stéphanie', i || ' rue des Lilas', 'Bâtiment B', '69003',"
         " 'Lyon', 'France', '04 78 12 34 56', '04 78 12 34 57', 'Société Générale des Eaux',"
         " '06 12 34 56 78', 'stephanie.durand' || i || '@exemple.fr',"
-        " 'Rencontrée au salon de l''agriculture ; préfère être appelée le matin.' FROM n");
-    b.executer(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1000)"
+        " 'Rencontrée au salon de l''agriculture ; préfère être appelée le matin.' FROM n")
+                   .arg(nbContacts).toUtf8().constData());
+    b.executer(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1)"
         " INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description, Priorite,"
         " Id_contact) SELECT printf('%02d/05/2004', 3 + i % 7), printf('%02d:30', i % 24),"
         " printf('%02d:59', i % 24), 'Réunion de suivi du projet n°' || i,"
         " 'Préparer le compte rendu, apporter les devis signés et la liste des questions.',"
-        " i % 3, 1 + i % 2000 FROM n");
+        " i % 3, 1 + i % %2 FROM n")
+                   .arg(nbRendezvous).arg(nbContacts).toUtf8().constData());
     b.executer("COMMIT");
+}
+
+// 2000 contacts and 1000 appointments.
+void creerModele()
+{
+    static bool fait = false;
+    if (!fait)
+        remplirModele(cheminModele(), 2000, 1000);
+    fait = true;
 }
 
 void copierModele()
@@ -91,51 +99,91 @@ std::string colonne(sqlite3_stmt* s, int i)
     return p ? std::string(p, sqlite3_column_bytes(s, i)) : std::string();
 }
 
+// Every row into fresh plain structs, as the program's one load fills empty tables.
+int lireBrut(const std::string& chemin)
+{
+    std::vector<ContactBrut> contacts(1);
+    std::vector<RendezvousBrut> rdv(1);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
+                           " Telephone, Telecopie, Societe, Portable, Email, Note FROM contact"
+                           " ORDER BY rowid", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ContactBrut& c = contacts.emplace_back();
+        c.id = sqlite3_column_int(s, 0);
+        for (int i = 0; i < 13; ++i)
+            c.champs[i] = colonne(s, i + 1);
+    }
+    sqlite3_finalize(s);
+    sqlite3_prepare_v2(db, "SELECT Id_rendezvous, Date, Heure_debut, Heure_fin, Titre,"
+                           " Description, Priorite, Id_contact FROM rendezvous ORDER BY rowid",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        RendezvousBrut& r = rdv.emplace_back();
+        r.id = sqlite3_column_int(s, 0);
+        r.date = colonne(s, 1);
+        r.debut = colonne(s, 2);
+        r.fin = colonne(s, 3);
+        r.titre = colonne(s, 4);
+        r.description = colonne(s, 5);
+        r.priorite = sqlite3_column_int(s, 6);
+        r.contact = sqlite3_column_int(s, 7);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return static_cast<int>(contacts.size() + rdv.size());
+}
+
 void load_raw_sqlite(benchmark::State& state)
 {
     preparerProgramme();
     const std::string chemin = cheminTravail().toStdString();
-    for (auto _ : state) {
-        // Fresh structs each time, as the program's one load fills empty tables.
-        std::vector<ContactBrut> contacts(2001);
-        std::vector<RendezvousBrut> rdv(1001);
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
-                               " Telephone, Telecopie, Societe, Portable, Email, Note FROM contact"
-                               " ORDER BY rowid", -1, &s, nullptr);
-        int n = 0;
-        while (sqlite3_step(s) == SQLITE_ROW && n < 2000) {
-            ContactBrut& c = contacts[++n];
-            c.id = sqlite3_column_int(s, 0);
-            for (int i = 0; i < 13; ++i)
-                c.champs[i] = colonne(s, i + 1);
-        }
-        sqlite3_finalize(s);
-        sqlite3_prepare_v2(db, "SELECT Id_rendezvous, Date, Heure_debut, Heure_fin, Titre,"
-                               " Description, Priorite, Id_contact FROM rendezvous ORDER BY rowid",
-                           -1, &s, nullptr);
-        n = 0;
-        while (sqlite3_step(s) == SQLITE_ROW && n < 1000) {
-            RendezvousBrut& r = rdv[++n];
-            r.id = sqlite3_column_int(s, 0);
-            r.date = colonne(s, 1);
-            r.debut = colonne(s, 2);
-            r.fin = colonne(s, 3);
-            r.titre = colonne(s, 4);
-            r.description = colonne(s, 5);
-            r.priorite = sqlite3_column_int(s, 6);
-            r.contact = sqlite3_column_int(s, 7);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lireBrut(chemin));
 }
 BENCHMARK(load_raw_sqlite)->Unit(benchmark::kMillisecond);
+
+// 20 000 contacts and 100 000 appointments.
+QString cheminGrand()
+{
+    static const QString chemin = [] {
+        const QString c = dossier().filePath("grand/bdd.mdb");
+        QDir().mkpath(dossier().filePath("grand"));
+        remplirModele(c, 20000, 100000);
+        return c;
+    }();
+    return chemin;
+}
+
+void load_large(benchmark::State& state)
+{
+    const QString chemin = cheminGrand();
+    platform::services().dossierProgramme = [] { return dossier().filePath("grand"); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetProgramState();
+        strAujourdhui = QStringLiteral("05/05/2004");
+        state.ResumeTiming();
+        subTransfert(false);
+        benchmark::DoNotOptimize(dernierRendezvous);
+    }
+    state.counters["rendezvous"] = dernierRendezvous;
+    state.counters["contacts"] = dernierContact;
+    resetProgramState();
+}
+BENCHMARK(load_large)->Unit(benchmark::kMillisecond);
+
+void load_large_raw_sqlite(benchmark::State& state)
+{
+    const std::string chemin = cheminGrand().toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lireBrut(chemin));
+}
+BENCHMARK(load_large_raw_sqlite)->Unit(benchmark::kMillisecond);
 
 // 200 added, 200 modified and 200 deleted entries in each journal.
 void remplirJournaux()

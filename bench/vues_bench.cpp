@@ -1,6 +1,6 @@
-// View refreshes at capacity (1000 appointments in one week, 2000 contacts),
-// beside the floor: one plain pass over the appointments converting each
-// date once.
+// View refreshes of a small and a large diary; the large refreshes are
+// measured against the small ones in the same run. Beside them the floor: one
+// plain pass over the small diary's appointments converting each date once.
 #include "agenda/textes.h"
 #include "agenda/vue.h"
 #include "platform/fenetres.h"
@@ -14,40 +14,56 @@
 
 namespace {
 
-void preparer()
+// The small diary: 2000 contacts and 1000 appointments in the week shown.
+// The large one: 20 000 contacts, and the same week among 100 000
+// appointments, three a day over the following ninety years.
+void preparer(bool grand = false)
 {
-    static bool fait = false;
-    if (fait)
+    static bool fenetre = false;
+    static int taille = -1;
+    if (!fenetre) {
+        fenetre = true;
+        platform::Minuterie::setHorlogeReelle(false);
+        platform::fenetres().afficherMenu = [](QMenu*, const QPoint&) {};
+        new FrmMenu;
+        auto* f = new FrmPrincipal;
+        subCreerLignes();
+        f->show();
+    }
+    if (taille == int(grand))
         return;
-    fait = true;
-    platform::Minuterie::setHorlogeReelle(false);
-    platform::fenetres().afficherMenu = [](QMenu*, const QPoint&) {};
-    new FrmMenu;
-    auto* f = new FrmPrincipal;
-    subCreerLignes();
-    f->show();
+    taille = int(grand);
     resetProgramState();
-    for (int i = 1; i <= CAPACITE_CONTACTS; ++i) {
-        tabContact[i].Nom = QStringLiteral("Durand-%1").arg(i * 7919 % 2000);
+    const int nbContacts = grand ? 20000 : 2000;
+    for (int i = 1; i <= nbContacts; ++i) {
+        tabContact[i].Nom = QStringLiteral("Durand-%1").arg(i * 7919 % nbContacts);
         tabContact[i].Prenom = QStringLiteral("Stéphanie");
     }
-    dernierContact = CAPACITE_CONTACTS;
-    for (int i = 1; i <= CAPACITE_RENDEZVOUS; ++i) {
+    dernierContact = nbContacts;
+    for (int i = 1; i <= 1000; ++i) {
         Rendezvous& rv = tabRendezvous[i];
         rv.Date = fctDateTexte(QDate(2004, 5, 3 + i % 7));
         rv.Heure_debut = QStringLiteral("%1:30").arg(i % 24, 2, 10, QLatin1Char('0'));
         rv.Titre = QStringLiteral("Réunion de suivi n°%1").arg(i);
         rv.Priorite = static_cast<qint16>(i % 3);
     }
-    dernierRendezvous = CAPACITE_RENDEZVOUS;
+    const int nbRendezvous = grand ? 100000 : 1000;
+    for (int i = 1001; i <= nbRendezvous; ++i) {
+        Rendezvous& rv = tabRendezvous[i];
+        rv.Date = fctDateTexte(QDate(2005, 1, 1).addDays((i - 1001) / 3));
+        rv.Heure_debut = QStringLiteral("%1:00").arg(8 + i % 3 * 3, 2, 10, QLatin1Char('0'));
+        rv.Titre = QStringLiteral("Rendez-vous n°%1").arg(i);
+        rv.Priorite = static_cast<qint16>(i % 3);
+    }
+    dernierRendezvous = nbRendezvous;
     strAujourdhui = QStringLiteral("05/05/2004");
     setJourSelectionne(QDate(2004, 5, 5));
     subJourSemaine();
 }
 
-void rafraichir(benchmark::State& state, int panneau)
+void rafraichir(benchmark::State& state, int panneau, bool grand = false)
 {
-    preparer();
+    preparer(grand);
     subOuvrirMenu(panneau);
     for (auto _ : state)
         subRafraichirVue();
@@ -56,6 +72,9 @@ void rafraichir(benchmark::State& state, int panneau)
 void refresh_agenda(benchmark::State& state) { rafraichir(state, 2); }
 void refresh_planning(benchmark::State& state) { rafraichir(state, 3); }
 void refresh_contacts(benchmark::State& state) { rafraichir(state, 1); }
+void refresh_agenda_large(benchmark::State& state) { rafraichir(state, 2, true); }
+void refresh_planning_large(benchmark::State& state) { rafraichir(state, 3, true); }
+void refresh_contacts_large(benchmark::State& state) { rafraichir(state, 1, true); }
 
 void scan_reference(benchmark::State& state)
 {
@@ -73,5 +92,8 @@ BENCHMARK(refresh_agenda)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_planning)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_contacts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(scan_reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_agenda_large)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_planning_large)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_contacts_large)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xdotool trayer imagemagick x11-utils desktop-file-utils
   fonts-dejavu-core procps
   appstream dpkg-dev file
+  libical-dev python3-icalendar python3-vobject
 )
 
 install_missing() {

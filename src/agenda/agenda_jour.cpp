@@ -2,6 +2,7 @@
 #include "agenda/vue.h"
 
 #include "agenda/textes.h"
+#include "store/index_dates.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -51,7 +52,7 @@ void subRemplirAgenda()
         bool fleche = false;
     } lignes[24];
     const QDate jour = jourSelectionne();
-    for (int k = 1; k <= dernierRendezvous; ++k) {
+    for (int k : rendezvousDuJour(jour)) {
         const Rendezvous& rv = tabRendezvous[k];
         if (rv.estSupprime || fctDateRendezvous(k) != jour)
             continue;

@@ -2,6 +2,7 @@
 #include "agenda/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
+#include "store/index_dates.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -120,7 +121,7 @@ void FrmPrincipal::imgFlecheBasAgenda_MouseMove(int heure)
     }
     int n = 0;
     const QDate jour = jourSelectionne();
-    for (int k = 1; k <= dernierRendezvous; ++k) {
+    for (int k : rendezvousDuJour(jour)) {
         const Rendezvous& rv = tabRendezvous[k];
         if (rv.estSupprime || fctHeure(rv.Heure_debut) != heure || fctDateRendezvous(k) != jour)
             continue;

@@ -2,11 +2,11 @@
 #include "agenda/vue.h"
 
 #include "agenda/textes.h"
+#include "store/index_dates.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -32,17 +32,13 @@ void subAfficherPlanning()
 {
     FrmPrincipal& f = *frmPrincipal;
     const int w = iJourSemaine;
-    std::vector<QDate> dates(dernierRendezvous + 1);
-    for (int k = 1; k <= dernierRendezvous; ++k)
-        if (!tabRendezvous[k].estSupprime)
-            dates[k] = fctDateRendezvous(k);
     subDecalerJour(-(w - 1), true);
     for (int col = 1; col <= 7; ++col) {
         int compte[24] = {};
         int priorite[24] = {};
         const QDate jour = jourSelectionne();
-        for (int k = 1; k <= dernierRendezvous; ++k) {
-            if (dates[k] != jour || !dates[k].isValid())
+        for (int k : rendezvousDuJour(jour)) {
+            if (tabRendezvous[k].estSupprime || fctDateRendezvous(k) != jour)
                 continue;
             const int h = fctHeure(tabRendezvous[k].Heure_debut);
             if (h < 0 || h > 23)
@@ -70,18 +66,15 @@ void subCompterRendezvous()
     const QDate dimanche = jour.addDays(7 - jour.dayOfWeek());
     int nbJour = 0;
     int nbSemaine = 0;
-    for (int k = 1; k <= dernierRendezvous; ++k) {
-        const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime)
-            continue;
+    pourRendezvousEntre(jour, dimanche, [&](int k) {
+        if (tabRendezvous[k].estSupprime)
+            return;
         const QDate date = fctDateRendezvous(k);
-        if (!date.isValid())
-            continue;
         if (date == jour)
             ++nbJour;
         if (date >= jour && date <= dimanche)
             ++nbSemaine;
-    }
+    });
     if (jour == fctTexteDate(strAujourdhui))
         f.lblInfoRendezvous[0]->setText(
             QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));

@@ -2,7 +2,8 @@
 
 #include "store/state.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 
 QDate fctDateRendezvous(int slot)
@@ -11,7 +12,9 @@ QDate fctDateRendezvous(int slot)
         QString texte;
         QDate date;
     };
-    static std::array<Lecture, CAPACITE_RENDEZVOUS + 1> lectures;
+    static std::vector<Lecture> lectures;
+    if (static_cast<int>(lectures.size()) <= slot)
+        lectures.resize(static_cast<std::size_t>(std::max(slot + 1, tabRendezvous.taille())));
     Lecture& l = lectures[slot];
     const QString& texte = tabRendezvous[slot].Date;
     // Equal texts share their data, so this comparison is usually one pointer test.

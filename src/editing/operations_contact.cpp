@@ -32,13 +32,18 @@ int slotDeLigne(int listIndex)
 
 } // namespace
 
-void subAjouterContact()
+RefusAjout subAjouterContact()
 {
-    const int slot = noterAjoutContact();
-    if (slot == 0)
-        return;  // refused before, with its message
-    subEnregistrerContact(slot, true);
-    signalerChangement();
+    auto& boites = frmPrincipal->txtFContact_Text;
+    Contact c;
+    QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
+                           &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
+    for (int i = 0; i < 13; ++i)
+        *champs[i] = boites[i]->texte();
+    const ResultatAjout r = fctAjouterContact(c);
+    if (r.reussi())
+        subViderContact(false);
+    return r.refus;
 }
 
 void subModifierContact(int listIndex, bool save)

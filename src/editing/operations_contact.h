@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ajouts.h"
+
 #include <QString>
 
 // Changes to the contact table, from the contact entry panel.
@@ -9,14 +11,12 @@
 int fctSlotContact(const QString& texteNom);
 QString fctTexteNom(int slot);
 
-void subAjouterContact();
+// Adds the entry panel's contact through the core; says why when it is refused.
+RefusAjout subAjouterContact();
 void subModifierContact(int listIndex, bool save);
 void subSupprimerContact(int listIndex);
 void subEnregistrerContact(int slot, bool save);
 
 inline const QString MSG_FORMULAIRE = QStringLiteral("Veuillez remplir correctement le formulaire !");
 inline const QString MSG_CONTACT_EXISTE = QStringLiteral("Ce contact existe déjà !");
-inline const QString MSG_CONTACTS_PLEINS = QStringLiteral(
-    "Le carnet d'adresses est plein : il contient déjà 2000 contacts (supprimés compris) pour cette "
-    "session.\nQuittez puis relancez Corvane pour libérer la place des contacts supprimés.");
 inline const QString TITRE_ATTENTION = QStringLiteral("Attention !");

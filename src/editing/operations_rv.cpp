@@ -5,7 +5,9 @@
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
 #include "platform/saisie.h"
+#include "store/ajouts.h"
 #include "store/changements.h"
+#include "store/index_dates.h"
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
@@ -64,12 +66,11 @@ void lirePanneau(const ControlesRV& p, Rendezvous& rv)
 
 void subAjouterRV()
 {
-    const int slot = noterAjoutRendezvous();
-    if (slot == 0)
-        return;  // refused before, with its message
-    lirePanneau(ajout(), tabRendezvous[slot]);
+    Rendezvous rv;
+    lirePanneau(ajout(), rv);
+    if (!fctAjouterRendezvous(rv).reussi())
+        return;  // an empty title: the panel refused it before, with its message
     subViderAjoutRV();
-    signalerChangement();
     subInitAgenda();
 }
 
@@ -107,6 +108,7 @@ void subModifierRV(bool save, int slot)
     if (!rv.estSupprime) {
         noterModificationRendezvous(slot);
         lirePanneau(modif(), rv);
+        reindexerRendezvous(slot);
     }
     subViderModifRV();
     signalerChangement();

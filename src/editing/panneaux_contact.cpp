@@ -72,22 +72,9 @@ void FrmPrincipal::imgFAM_Bvalider_Click()
     if (modeModifContact) {
         subModifierContact(lstFContact->listIndex(), true);
         modeModifContact = false;
-    } else {
-        bool existe = false;
-        for (int k = 1; k <= dernierContact; ++k)
-            if (tabContact[k].Prenom == prenom && tabContact[k].Nom == nom && !tabContact[k].estSupprime)
-                existe = true;
-        if (existe) {
-            platform::messageBox(MSG_CONTACT_EXISTE, platform::Boutons::OK, platform::Icone::Critique,
-                                 TITRE_ATTENTION);
-        } else if (dernierContact >= CAPACITE_CONTACTS) {
-            // Nothing typed is lost: the panel stays open as it is.
-            platform::messageBox(MSG_CONTACTS_PLEINS, platform::Boutons::OK, platform::Icone::Critique,
-                                 TITRE_ATTENTION);
-            return;
-        } else {
-            subAjouterContact();
-        }
+    } else if (subAjouterContact() == RefusAjout::ContactExiste) {
+        platform::messageBox(MSG_CONTACT_EXISTE, platform::Boutons::OK, platform::Icone::Critique,
+                             TITRE_ATTENTION);
     }
     subViderContact(false);
     subFermerPanneaux();

@@ -143,10 +143,6 @@ void FrmPrincipal::imgFAjout_Bajouter_Click()
 {
     if (!panneauValide(txtFAjout_Titre))
         return;
-    if (dernierRendezvous >= CAPACITE_RENDEZVOUS) {
-        platform::messageBox(MSG_RV_PLEINS, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
-        return;
-    }
     subAjouterRV();
     subFermerPanneaux();
 }

@@ -68,7 +68,7 @@ void chargerContacts(Base& base)
     Requete r = base.preparer(
         "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
         " Telecopie, Societe, Portable, Email, Note FROM contact ORDER BY rowid");
-    while (dernierContact < CAPACITE_CONTACTS && r.suivante()) {
+    while (r.suivante()) {
         qint16 id = 0;
         if (!identifiant(r, 0, id))
             continue;
@@ -97,7 +97,7 @@ void chargerRendezvous(Base& base)
         " Id_contact FROM rendezvous ORDER BY rowid");
     const QDate aujourdhui = fctTexteDate(strAujourdhui);
     const int heureCourante = platform::maintenant().time().hour();
-    while (dernierRendezvous < CAPACITE_RENDEZVOUS && r.suivante()) {
+    while (r.suivante()) {
         qint16 id = 0;
         if (r.estVide(1) || r.estVide(2) || r.estVide(4) || !identifiant(r, 0, id))
             continue;
@@ -146,25 +146,25 @@ bool journauxVides()
 
 // Replays one journal: adds, then deletes, then changes, each reaching its
 // row by key. The key of a row added here is the one the insert returned.
-template <typename Record, std::size_t N>
-void ecrireTable(Base& base, const Journal& journal, std::array<Record, N>& table,
+template <typename Record>
+void ecrireTable(Base& base, const Journal& journal, TableExtensible<Record>& table,
                  const char* insertion, const char* suppression, const char* modification,
                  qint16 Record::*id, void (*ecrire)(Requete&, int), int parametreCle)
 {
     std::unordered_map<int, qint64> clesAjoutees;
     Requete ins = base.preparer(insertion);
-    for (qint16 slot : journal.ajoute.entrees) {
+    for (int slot : journal.ajoute.entrees) {
         ecrire(ins, slot);
         ins.executer();
         clesAjoutees[slot] = base.dernierId();
     }
     Requete del = base.preparer(suppression);
-    for (qint16 slot : journal.supprime.entrees) {
+    for (int slot : journal.supprime.entrees) {
         del.lierEntier(1, table[slot].*id);
         del.executer();
     }
     Requete upd = base.preparer(modification);
-    for (qint16 slot : journal.modifie.entrees) {
+    for (int slot : journal.modifie.entrees) {
         const Record& rec = table[slot];
         if (rec.estSupprime)
             continue;

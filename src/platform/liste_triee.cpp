@@ -20,6 +20,8 @@ const QCollator& ordreAlphabetique()
 ListeTriee::ListeTriee(QWidget* parent) : QListWidget(parent)
 {
     setMouseTracking(true);
+    // Every row is one line of the same font: the view need not measure each.
+    setUniformItemSizes(true);
 }
 
 void ListeTriee::ajouter(const QString& texte)

@@ -67,6 +67,20 @@ OptionsLancement analyserArguments(const QStringList& arguments)
                 return o;
             }
             o.base = absolu(chemin);
+        } else if (a == QLatin1String("--vcard3")) {
+            o.vcard3 = true;
+        } else if (QString* cible = estOption(a, QStringLiteral("--exporter-agenda"))     ? &o.exporterAgenda
+                                    : estOption(a, QStringLiteral("--exporter-contacts")) ? &o.exporterContacts
+                                    : estOption(a, QStringLiteral("--importer"))          ? &o.importer
+                                                                                          : nullptr) {
+            const QString nom = a.section(QLatin1Char('='), 0, 0);
+            QString chemin;
+            if (!valeur(arguments, i, nom, chemin)) {
+                o.erreur = QStringLiteral("%1 attend un nom de fichier.").arg(nom);
+                return o;
+            }
+            // Absolute, so that a running instance handed the line finds the same file.
+            *cible = absolu(chemin);
         } else if (bool avecValeur = false; estOptionQt(a, avecValeur)) {
             o.reste << a;
             if (avecValeur && i + 1 < arguments.size())
@@ -88,6 +102,13 @@ const std::vector<LigneAide>& lignesAide()
          QStringLiteral("Utilise ce fichier comme base de données (créé vide s'il n'existe pas).")},
         {QStringLiteral("-debut"),
          QStringLiteral("Démarre caché dans la zone de notification (démarrage à l'ouverture de session).")},
+        {QStringLiteral("--exporter-agenda FICHIER.ics"),
+         QStringLiteral("Écrit tous les rendez-vous au format iCalendar, puis quitte.")},
+        {QStringLiteral("--exporter-contacts FICHIER.vcf"),
+         QStringLiteral("Écrit tous les contacts au format vCard 4.0, puis quitte.")},
+        {QStringLiteral("--vcard3"), QStringLiteral("Avec --exporter-contacts : vCard 3.0, pour les anciens téléphones.")},
+        {QStringLiteral("--importer FICHIER"),
+         QStringLiteral("Importe un fichier iCalendar (.ics) ou vCard (.vcf) ; remis à Corvane s'il est déjà lancé.")},
         {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
         {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
     };

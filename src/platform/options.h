@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-// The program's own command-line options (--base, --help, --version).
+// The program's own command-line options (--base, --help, --version, and the
+// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer).
 // Everything that is not one of them is left, in order, for the start-up
 // sequence, which reads "-debut" from it.
 
@@ -14,6 +15,10 @@ struct OptionsLancement {
     bool aide = false;
     bool version = false;
     QString base;            // --base FICHIER, made absolute; empty when not given
+    QString exporterAgenda;  // --exporter-agenda FICHIER.ics, made absolute
+    QString exporterContacts;  // --exporter-contacts FICHIER.vcf, made absolute
+    bool vcard3 = false;     // --vcard3: contacts written as vCard 3.0
+    QString importer;        // --importer FICHIER, made absolute
     QStringList reste;       // the arguments that are not options of ours
     QString erreur;          // a French message when the line is not understood
 };

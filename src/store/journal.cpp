@@ -9,13 +9,13 @@ Journal journalRendezvous;
 
 void ajouterEntree(ColonneJournal& colonne, int slot)
 {
-    colonne.entrees.push_back(static_cast<qint16>(slot));
+    colonne.entrees.push_back(slot);
 }
 
 void retirerEntree(ColonneJournal& colonne, int slot)
 {
     auto& e = colonne.entrees;
-    auto it = std::find(e.begin(), e.end(), static_cast<qint16>(slot));
+    auto it = std::find(e.begin(), e.end(), slot);
     if (it == e.end())
         return;
     *it = e.back();
@@ -49,8 +49,6 @@ void noterSuppression(Record& r, Journal& journal, int slot)
 
 int noterAjoutContact()
 {
-    if (dernierContact >= CAPACITE_CONTACTS)
-        return 0;
     ++dernierContact;
     ajouterEntree(journalContact.ajoute, dernierContact);
     tabContact[dernierContact].estNouveau = true;
@@ -81,8 +79,6 @@ void noterSuppressionContact(int slot)
 
 int noterAjoutRendezvous()
 {
-    if (dernierRendezvous >= CAPACITE_RENDEZVOUS)
-        return 0;
     ++dernierRendezvous;
     ajouterEntree(journalRendezvous.ajoute, dernierRendezvous);
     tabRendezvous[dernierRendezvous].estNouveau = true;

@@ -7,7 +7,7 @@
 // A column never refuses an entry: past 200 entries it keeps growing, so the
 // save replays every change however long the session was.
 struct ColonneJournal {
-    std::vector<qint16> entrees;
+    std::vector<int> entrees;
     int nb() const { return static_cast<int>(entrees.size()); }
     bool operator==(const ColonneJournal&) const = default;
 };
@@ -27,7 +27,7 @@ void ajouterEntree(ColonneJournal& colonne, int slot);
 void retirerEntree(ColonneJournal& colonne, int slot);
 
 // The bookkeeping of each record operation: marks, flags and journals.
-// The adders return the new slot, or 0 when the table is full.
+// The adders return the new slot; the tables grow, so they always give one.
 int noterAjoutContact();
 void noterModificationContact(int slot);
 void noterSuppressionContact(int slot);

@@ -1,9 +1,10 @@
 #include "store/state.h"
 
+#include "store/index_dates.h"
 #include "store/journal.h"
 
-std::array<Contact, CAPACITE_CONTACTS + 1> tabContact;
-std::array<Rendezvous, CAPACITE_RENDEZVOUS + 1> tabRendezvous;
+TableExtensible<Contact> tabContact;
+TableExtensible<Rendezvous> tabRendezvous;
 int dernierContact = 0;
 int dernierRendezvous = 0;
 
@@ -30,8 +31,9 @@ quintptr ancienneProcFenetre = 0;
 
 void resetProgramState()
 {
-    tabContact.fill(Contact{});
-    tabRendezvous.fill(Rendezvous{});
+    tabContact.vider();
+    tabRendezvous.vider();
+    oublierIndexRendezvous();
     dernierContact = 0;
     dernierRendezvous = 0;
     journalContact = Journal{};

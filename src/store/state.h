@@ -4,18 +4,19 @@
 
 #include <QString>
 #include <QtGlobal>
+#include "store/table.h"
+
 #include <array>
 
 // Program-wide state. Every part of the program reads and writes these in
 // place; there is deliberately no accessor layer. Slots are numbered from 1,
-// and 0 means "no slot".
+// and 0 means "no slot". The tables have no fixed size: they grow as slots
+// are added.
 
-inline constexpr int CAPACITE_CONTACTS = 2000;
-inline constexpr int CAPACITE_RENDEZVOUS = 1000;
 inline constexpr int NB_GROUPES_SURVOL = 13;
 
-extern std::array<Contact, CAPACITE_CONTACTS + 1> tabContact;          // slot 0 unused
-extern std::array<Rendezvous, CAPACITE_RENDEZVOUS + 1> tabRendezvous;  // slot 0 unused
+extern TableExtensible<Contact> tabContact;          // slot 0 unused
+extern TableExtensible<Rendezvous> tabRendezvous;  // slot 0 unused
 extern int dernierContact;
 extern int dernierRendezvous;
 

@@ -1,5 +1,6 @@
 #include "tray/frm_menu.h"
 
+#include "exchange/commandes_echange.h"
 #include "platform/fenetres.h"
 
 #include <QCursor>
@@ -68,6 +69,7 @@ FrmMenu::FrmMenu()
     menAjouterContact2 = article(rubMenu3b, QStringLiteral("Ajouter un contact"));
 
     connecterCommandes();
+    installerMenusEchange(*this);
 }
 
 FrmMenu::~FrmMenu()

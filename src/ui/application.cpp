@@ -2,6 +2,7 @@
 
 #include "persistence/emplacement.h"
 #include "platform/canal_instance.h"
+#include "exchange/ligne_commande.h"
 #include "platform/fenetres.h"
 #include "platform/options.h"
 #include "platform/services.h"
@@ -70,6 +71,9 @@ int lancerCorvane(int argc, char** argv)
     if (const int fin = repondreOptions(argc, argv); fin >= 0)
         return fin;
     choisirPlateforme(argc, argv);
+    // Exports and imports from the command line need no window nor display.
+    if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
+        return *fin;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

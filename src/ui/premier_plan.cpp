@@ -1,5 +1,6 @@
 #include "ui/premier_plan.h"
 
+#include "exchange/commandes_echange.h"
 #include "platform/options.h"
 #include "reminders/frm_message.h"
 #include "store/state.h"
@@ -20,6 +21,12 @@ void subPremierPlan()
 void subArgumentsRecus(const QStringList& arguments)
 {
     const platform::OptionsLancement options = platform::analyserArguments(arguments);
+    if (!options.importer.isEmpty()) {
+        // "corvane --importer FICHIER" while we run: the file is ours to import.
+        subPremierPlan();
+        subImporter(options.importer);
+        return;
+    }
     if (options.reste == QStringList{QStringLiteral("-debut")})
         return;  // a start at login finding us running: nothing to show
     subPremierPlan();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Colonne = std::vector<qint16>;
+using Colonne = std::vector<int>;
 
 class EditionTest : public FenetreTest {
 protected:
@@ -232,6 +232,22 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     EXPECT_EQ(journalRendezvous.modifie.nb(), 1);
 }
 
+TEST_F(EditionTest, AMovedAppointmentShowsOnItsNewDayOnly)
+{
+    subOuvrirMenu(2);
+    setJourSelectionne(QDate(2004, 3, 5));
+    subRafraichirVue();
+    ASSERT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
+    subModifierRV(false, 1);
+    f().dtpFModif_Date->setTexte(QStringLiteral("06/03/2004"));
+    f().imgFModif_Bvalider_Click();
+    EXPECT_TRUE(f().lblAgendaTitre[10]->text().isEmpty());
+    setJourSelectionne(QDate(2004, 3, 6));
+    subRafraichirVue();
+    EXPECT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
+    EXPECT_EQ(f().lblAgendaTitre[9]->text(), QStringLiteral("Courses"));
+}
+
 TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
 {
     tabRendezvous[2].Id_contact = 99;
@@ -277,24 +293,22 @@ TEST_F(EditionTest, ActionBarDeleteAsksAndTouchesOnlyTheSelectedAppointment)
     EXPECT_FALSE(panneauOuvert);
 }
 
-TEST_F(EditionTest, FullTablesRefuseNewRecordsAndKeepThePanel)
+TEST_F(EditionTest, TablesTakeNewRecordsPastTheOldSizes)
 {
-    dernierContact = CAPACITE_CONTACTS;
+    dernierContact = 2000;
+    const auto avant = messages.size();
     saisirContact("Nouveau", "Venu");
     f().imgFAM_Bvalider_Click();
-    EXPECT_TRUE(messages.back().texte.contains(QStringLiteral("plein")));
-    EXPECT_EQ(messages.back().titre, QStringLiteral("Attention !"));
-    EXPECT_TRUE(f().pctMenuAMContact->isVisibleTo(&f()));
-    EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Nouveau"));
-    EXPECT_EQ(journalContact, Journal{});
+    EXPECT_EQ(messages.size(), avant);
+    EXPECT_EQ(tabContact[2001].Nom, QStringLiteral("Nouveau"));
+    EXPECT_EQ(journalContact.ajoute.entrees, Colonne{2001});
 
-    dernierRendezvous = CAPACITE_RENDEZVOUS;
-    saisirRV(QStringLiteral("Un de trop"));
+    dernierRendezvous = 1000;
+    saisirRV(QStringLiteral("Un de plus"));
     f().imgFAjout_Bajouter_Click();
-    EXPECT_TRUE(messages.back().texte.contains(QStringLiteral("plein")));
-    EXPECT_TRUE(f().pctMenuAjoutRV->isVisibleTo(&f()));
-    EXPECT_EQ(f().txtFAjout_Titre->texte(), QStringLiteral("Un de trop"));
-    EXPECT_EQ(journalRendezvous, Journal{});
+    EXPECT_EQ(messages.size(), avant);
+    EXPECT_EQ(tabRendezvous[1001].Titre, QStringLiteral("Un de plus"));
+    EXPECT_EQ(journalRendezvous.ajoute.entrees, Colonne{1001});
 }
 
 TEST_F(EditionTest, ChangesReachTheFileAtQuit)

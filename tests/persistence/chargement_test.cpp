@@ -79,17 +79,17 @@ TEST_F(ChargementTest, IncompleteAppointmentRowsArePassedOverAndKept)
     EXPECT_EQ(compter("rendezvous"), 5);
 }
 
-TEST_F(ChargementTest, CapacityLimitsPassOverTheLastRows)
+TEST_F(ChargementTest, EveryRowLoadsPastTheOldSizes)
 {
-    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2001)"
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 5000)"
         " INSERT INTO contact (Nom, Prenom) SELECT 'Nom' || i, 'P' FROM n");
-    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1001)"
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000)"
         " INSERT INTO rendezvous (Date, Heure_debut, Titre) SELECT '01/01/2004', '10:00', 'T' || i FROM n");
     subTransfert(false);
-    EXPECT_EQ(dernierContact, 2000);
-    EXPECT_EQ(tabContact[2000].Nom, QStringLiteral("Nom2000"));
-    EXPECT_EQ(dernierRendezvous, 1000);
-    EXPECT_EQ(tabRendezvous[1000].Titre, QStringLiteral("T1000"));
+    EXPECT_EQ(dernierContact, 5000);
+    EXPECT_EQ(tabContact[5000].Nom, QStringLiteral("Nom5000"));
+    EXPECT_EQ(dernierRendezvous, 3000);
+    EXPECT_EQ(tabRendezvous[3000].Titre, QStringLiteral("T3000"));
 }
 
 TEST_F(ChargementTest, TodaysCountComparesDatesAndTheHourOfTheClock)

@@ -46,6 +46,19 @@ TEST(OptionsTest, TheLineSplitsIntoOurOptionsAndWhatTheStartReads)
         EXPECT_EQ(!o.erreur.isEmpty(), c.erreur) << o.erreur.toStdString();
     }
     EXPECT_TRUE(platform::texteAide().contains("--base FICHIER"));
+    EXPECT_TRUE(platform::texteAide().contains("--importer FICHIER"));
+
+    // The exchange options: each path made absolute (a running instance
+    // handed the line works from another folder), a missing one refused.
+    const platform::OptionsLancement e = platform::analyserArguments(
+        {"--exporter-agenda", "a.ics", "--exporter-contacts=c.vcf", "--vcard3", "--importer", "~/i.vcf"});
+    EXPECT_TRUE(e.erreur.isEmpty());
+    EXPECT_EQ(e.exporterAgenda, ici + "/a.ics");
+    EXPECT_EQ(e.exporterContacts, ici + "/c.vcf");
+    EXPECT_TRUE(e.vcard3);
+    EXPECT_EQ(e.importer, QDir::homePath() + "/i.vcf");
+    for (const char* seule : {"--importer", "--exporter-agenda", "--exporter-contacts="})
+        EXPECT_FALSE(platform::analyserArguments({seule}).erreur.isEmpty()) << seule;
     EXPECT_TRUE(platform::texteVersion().startsWith("Corvane "));
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Colonne = std::vector<qint16>;
+using Colonne = std::vector<int>;
 
 class JournalTest : public CorvaneTest {
 protected:
@@ -146,15 +146,19 @@ TEST_F(JournalTest, ColumnsKeepGrowingPastTwoHundred)
     EXPECT_EQ(journalContact.modifie.nb(), 450);
 }
 
-TEST_F(JournalTest, FullTablesRefuseNewRecords)
+TEST_F(JournalTest, TablesGrowPastTheOldSizes)
 {
-    dernierContact = CAPACITE_CONTACTS;
-    dernierRendezvous = CAPACITE_RENDEZVOUS;
-    EXPECT_EQ(noterAjoutContact(), 0);
-    EXPECT_EQ(noterAjoutRendezvous(), 0);
-    EXPECT_EQ(dernierContact, CAPACITE_CONTACTS);
-    EXPECT_EQ(journalContact, Journal{});
-    EXPECT_EQ(journalRendezvous, Journal{});
+    dernierContact = 2000;
+    dernierRendezvous = 1000;
+    EXPECT_EQ(noterAjoutContact(), 2001);
+    EXPECT_EQ(noterAjoutRendezvous(), 1001);
+    for (int i = 0; i < 40000; ++i)
+        noterAjoutRendezvous();
+    EXPECT_EQ(dernierRendezvous, 41001);
+    EXPECT_TRUE(tabRendezvous[41001].estNouveau);
+    EXPECT_EQ(journalContact.ajoute.entrees, Colonne{2001});
+    EXPECT_EQ(journalRendezvous.ajoute.nb(), 40001);
+    EXPECT_EQ(journalRendezvous.ajoute.entrees.back(), 41001);
 }
 
 TEST_F(JournalTest, ResetPutsEverythingBack)

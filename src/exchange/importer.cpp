@@ -1,0 +1,202 @@
+// One import: the file read whole into plain records, then every valid one
+// added through the core operations. A file that cannot be read adds nothing.
+#include "agenda/textes.h"
+#include "exchange/echange.h"
+#include "exchange/lecture.h"
+#include "platform/services.h"
+#include "store/ajouts.h"
+#include "store/changements.h"
+#include "store/state.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSignalBlocker>
+
+using namespace echange;
+
+namespace {
+
+QString pluriel(int n, const QString& singulier, const QString& plurielTexte)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? plurielTexte : singulier);
+}
+
+QString raisons(const QStringList& liste)
+{
+    if (liste.isEmpty())
+        return {};
+    QStringList premieres = liste.mid(0, 3);
+    QString t = premieres.join(QStringLiteral(" ; "));
+    if (liste.size() > 3)
+        t += QStringLiteral(" ; …");
+    return QStringLiteral(" (%1)").arg(t);
+}
+
+// "12 rendez-vous importés, 3 déjà présents, 1 ignoré (date illisible : …)"
+QString resume(const ResultatImport& r, const QString& singulier, const QString& plurielNom,
+               const QStringList& ignores)
+{
+    const auto accord = [](int n, const QString& mot) { return QString::number(n) + u' ' + mot + (n > 1 ? QStringLiteral("s") : QString()); };
+    return QString::number(r.ajoutes) + u' ' + (r.ajoutes > 1 ? plurielNom : singulier) + QStringLiteral(" importé")
+           + (r.ajoutes > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(", ")
+           + accord(r.dejaPresents, QStringLiteral("déjà présent")) + QStringLiteral(", ")
+           + accord(r.ignores, QStringLiteral("ignoré")) + raisons(ignores);
+}
+
+QString cleRendezvous(const Rendezvous& rv)
+{
+    return rv.Date + u'\n' + rv.Heure_debut.trimmed() + u'\n' + fctCouperTitre(rv.Titre);
+}
+
+ResultatImport ajouterContacts(const LectureVCard& lecture)
+{
+    ResultatImport r;
+    QStringList ignores;
+    for (const Lu<Contact>& lu : lecture.contacts) {
+        if (!lu.ignore.isEmpty()) {
+            ++r.ignores;
+            ignores << lu.ignore;
+        } else if (fctContactExistant(lu.record.Nom, lu.record.Prenom) != 0) {
+            ++r.dejaPresents;
+        } else if (fctAjouterContact(lu.record).reussi()) {
+            ++r.ajoutes;
+        } else {
+            ++r.ignores;
+            ignores << QStringLiteral("fiche incomplète : %1 %2").arg(lu.record.Nom, lu.record.Prenom);
+        }
+    }
+    r.reussi = true;
+    r.message = resume(r, QStringLiteral("contact"), QStringLiteral("contacts"), ignores) + u'.';
+    return r;
+}
+
+ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
+{
+    ResultatImport r;
+    QStringList ignores;
+    QSet<QString> presents;
+    for (int k = 1; k <= dernierRendezvous; ++k)
+        if (!tabRendezvous[k].estSupprime)
+            presents.insert(cleRendezvous(tabRendezvous[k]));
+    // A linked contact is found by the UID we gave it, else by its name, else by its e-mail;
+    // only a contact already stored has the key a link needs.
+    QHash<QString, qint64> parUid, parNom, parEmail;
+    for (int k = 1; k <= dernierContact; ++k) {
+        const Contact& c = tabContact[k];
+        if (c.estSupprime || c.Id_contact == 0)
+            continue;
+        parUid.insert(fctUidPourContact(c), c.Id_contact);
+        parNom.insert(c.Nom + u' ' + c.Prenom, c.Id_contact);
+        if (!c.Email.isEmpty())
+            parEmail.insert(c.Email.trimmed().toLower(), c.Id_contact);
+    }
+    for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
+        if (!lu.ignore.isEmpty()) {
+            ++r.ignores;
+            ignores << lu.ignore;
+            continue;
+        }
+        if (lu.record.Titre.isEmpty()) {
+            ++r.ignores;
+            ignores << QStringLiteral("sans titre, le %1").arg(lu.record.Date);
+            continue;
+        }
+        const QString cle = cleRendezvous(lu.record);
+        if (presents.contains(cle)) {
+            ++r.dejaPresents;
+            continue;
+        }
+        Rendezvous rv = lu.record;
+        rv.Id_contact = static_cast<decltype(rv.Id_contact)>(
+            parUid.value(lu.uidContact, parNom.value(lu.nomContact, parEmail.value(lu.emailContact, 0))));
+        if (fctAjouterRendezvous(rv).reussi()) {
+            presents.insert(cle);
+            ++r.ajoutes;
+        }
+    }
+    r.reussi = true;
+    r.message = resume(r, QStringLiteral("rendez-vous"), QStringLiteral("rendez-vous"), ignores);
+    if (lecture.repetitions > 0)
+        r.message += QStringLiteral(".\nLes événements répétés ont donné %1, du %2 au %3")
+                         .arg(pluriel(lecture.repetitions, QStringLiteral("rendez-vous"), QStringLiteral("rendez-vous")),
+                              fctDateTexte(lecture.repetitionsDebut), fctDateTexte(lecture.repetitionsFin));
+    if (lecture.taches + lecture.journaux > 0)
+        r.message += QStringLiteral(".\nNon importés : %1 et %2 de journal")
+                         .arg(pluriel(lecture.taches, QStringLiteral("tâche"), QStringLiteral("tâches")),
+                              pluriel(lecture.journaux, QStringLiteral("note"), QStringLiteral("notes")));
+    r.message += u'.';
+    return r;
+}
+
+ResultatImport refus(const QString& message)
+{
+    ResultatImport r;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+ResultatImport fctImporterContenu(const QByteArray& brut, const QString& nomFichier)
+{
+    QByteArray contenu = brut;
+    if (contenu.startsWith("\xEF\xBB\xBF"))
+        contenu.remove(0, 3);
+    if (auto e = fctVerifierOctets(contenu, false))
+        return refus(fctMessageRefus(nomFichier, *e));
+    // Told apart by the content: the first line that is not blank.
+    const QByteArray debut = contenu.left(4096).trimmed().toUpper();
+    const bool agenda = debut.startsWith("BEGIN:VCALENDAR");
+    const bool carnet = debut.startsWith("BEGIN:VCARD");
+    if (!agenda && !carnet)
+        return refus(fctMessageRefus(
+            nomFichier, {QStringLiteral("ce n'est ni un agenda iCalendar (.ics) ni un carnet de contacts vCard (.vcf)"),
+                         static_cast<int>(contenu.left(contenu.size() - contenu.trimmed().size()).count('\n')) + 1}));
+
+    ResultatImport r;
+    // One redraw for the whole import, not one per record.
+    {
+        const QSignalBlocker silence(&changements());
+        if (carnet) {
+            LectureVCard lecture;
+            if (auto e = fctLireVCard(contenu, lecture))
+                return refus(fctMessageRefus(nomFichier, *e));
+            r = ajouterContacts(lecture);
+        } else {
+            LectureAgenda lecture;
+            if (auto e = fctLireAgenda(contenu, platform::maintenant().date(), lecture))
+                return refus(fctMessageRefus(nomFichier, *e));
+            r = ajouterRendezvous(lecture);
+        }
+    }
+    if (r.ajoutes > 0)
+        signalerChangement();
+    return r;
+}
+
+QString fctResumeExport(const ResultatExport& r, bool agenda, const QString& chemin)
+{
+    const QString s = r.nombre > 1 ? QStringLiteral("s") : QString();
+    return QStringLiteral("%1 %2 exporté%3 dans « %4 ».")
+        .arg(QString::number(r.nombre), agenda ? QStringLiteral("rendez-vous") : QStringLiteral("contact") + s, s, chemin);
+}
+
+ResultatImport fctImporterFichier(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    const QString nom = info.fileName();
+    if (!info.exists())
+        return refus(QStringLiteral("Le fichier « %1 » est introuvable.").arg(chemin));
+    if (info.size() > TAILLE_MAX_IMPORT)
+        return refus(QStringLiteral("Le fichier « %1 » est trop volumineux (%2 Mo ; %3 Mo au plus).\n"
+                                    "Rien n'a été importé.")
+                         .arg(nom)
+                         .arg(info.size() / (1024 * 1024))
+                         .arg(TAILLE_MAX_IMPORT / (1024 * 1024)));
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return refus(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(nom, f.errorString()));
+    return fctImporterContenu(f.readAll(), nom);
+}

@@ -1,0 +1,265 @@
+// vCard: a small strict writer (4.0, or 3.0 for older phones) and a reader
+// for 2.1, 3.0 and 4.0 (quoted-printable and charsets of 2.1, groups, TEL
+// types, several EMAILs).
+#include "exchange/echange.h"
+#include "exchange/lecture.h"
+#include "store/state.h"
+
+#include <QStringDecoder>
+#include <QUuid>
+
+namespace echange {
+
+namespace {
+
+const QUuid ESPACE_UID(QStringLiteral("{6b1f3c1e-2a57-4c8e-9d4e-5f0c2f6a9b31}"));
+
+QString uidDe(const QString& cle)
+{
+    return QStringLiteral("urn:uuid:") + QUuid::createUuidV5(ESPACE_UID, cle).toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+QString fctUidPourContact(const Contact& c)
+{
+    // A stored contact keeps its key for good; one not yet saved is known by its name.
+    return uidDe(c.Id_contact > 0 ? QStringLiteral("contact/%1").arg(c.Id_contact)
+                                  : QStringLiteral("contact/") + c.Nom + u'\n' + c.Prenom);
+}
+
+QString uidRendezvous(const Rendezvous& rv)
+{
+    return uidDe(rv.Id_rendezvous > 0 ? QStringLiteral("rendezvous/%1").arg(rv.Id_rendezvous)
+                                      : QStringLiteral("rendezvous/") + rv.Date + u'\n' + rv.Heure_debut
+                                            + u'\n' + rv.Titre);
+}
+
+namespace {
+
+QByteArray decoderQP(const QByteArray& brut)
+{
+    QByteArray octets;
+    for (qsizetype i = 0; i < brut.size(); ++i) {
+        if (brut[i] == '=' && i + 2 < brut.size()) {
+            bool ok = false;
+            const int v = brut.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                octets += static_cast<char>(v);
+                i += 2;
+                continue;
+            }
+        }
+        octets += brut[i];
+    }
+    return octets;
+}
+
+struct Decodage {
+    QString texte;
+    bool illisible = false;
+};
+
+// Each value on its own: a CHARSET parameter names its encoding; without
+// one it must be UTF-8, except in 2.1 where a phone may have written its own
+// 8-bit code page (read as Windows-1252, which covers Latin-1).
+Decodage decoder(const LigneContenu& l, bool version21)
+{
+    QByteArray octets = l.valeur;
+    if (l.parametre("ENCODING").toUpper() == "QUOTED-PRINTABLE")
+        octets = decoderQP(l.valeur);
+    const QByteArray charset = l.parametre("CHARSET");
+    Decodage r;
+    QStringDecoder d(charset.isEmpty() ? "UTF-8" : charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!d.isValid())
+        return {{}, true};
+    r.texte = d.decode(octets);
+    r.illisible = d.hasError();
+    if (r.illisible && charset.isEmpty() && version21) {
+        QStringDecoder ansi("windows-1252");
+        r.texte = ansi.decode(octets);
+        r.illisible = false;
+    }
+    r.texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return r;
+}
+
+void ajouterNote(Contact& c, const QString& texte)
+{
+    if (!c.Note.isEmpty())
+        c.Note += u'\n';
+    c.Note += texte;
+}
+
+} // namespace
+
+std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture)
+{
+    std::optional<ErreurFichier> erreur;
+    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur);
+    if (erreur)
+        return erreur;
+    int profondeur = 0;
+    int debutFiche = 0;
+    QByteArray version;
+    Lu<Contact> lu;
+    QString nomComplet;
+    QStringList emails;
+    for (const LigneContenu& l : lignes) {
+        const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
+        if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
+            if (++profondeur > 1)
+                continue;  // an embedded card (2.1 AGENT) is not a contact of ours
+            debutFiche = l.numero;
+            lu = {};
+            version.clear();
+            nomComplet.clear();
+            emails.clear();
+            continue;
+        }
+        if (profondeur == 0) {
+            return ErreurFichier{QStringLiteral("« %1 » hors d'une fiche vCard (BEGIN:VCARD attendu)")
+                                     .arg(QString::fromUtf8(l.nom)),
+                                 l.numero};
+        }
+        if (l.nom == "END") {
+            if (valeurHaut != "VCARD")
+                return ErreurFichier{QStringLiteral("fin de fiche inattendue"), l.numero};
+            if (--profondeur > 0)
+                continue;
+            Contact& c = lu.record;
+            if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !nomComplet.isEmpty()) {
+                // No N: the formatted name's last word is taken as the name.
+                const qsizetype espace = nomComplet.lastIndexOf(u' ');
+                c.Nom = espace < 0 ? nomComplet : nomComplet.mid(espace + 1);
+                c.Prenom = espace < 0 ? QString() : nomComplet.left(espace);
+            }
+            if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !c.Societe.isEmpty())
+                c.Nom = c.Societe;
+            if (c.Nom.isEmpty() && c.Prenom.isEmpty()) {
+                lu.ignore = QStringLiteral("fiche sans nom, ligne %1").arg(debutFiche);
+            } else {
+                // The address book needs both parts; a missing one shows as "-".
+                if (c.Nom.isEmpty())
+                    c.Nom = QStringLiteral("-");
+                if (c.Prenom.isEmpty())
+                    c.Prenom = QStringLiteral("-");
+            }
+            for (qsizetype i = 0; i < emails.size(); ++i) {
+                if (i == 0)
+                    c.Email = emails[i];
+                else
+                    ajouterNote(c, QStringLiteral("Autre adresse électronique : ") + emails[i]);
+            }
+            lecture.contacts.push_back(lu);
+            continue;
+        }
+        if (profondeur > 1)
+            continue;
+        if (l.nom == "VERSION") {
+            version = l.valeur.trimmed();
+            if (version != "2.1" && version != "3.0" && version != "4.0")
+                return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)").arg(QString::fromUtf8(version)),
+                                     l.numero};
+            continue;
+        }
+        const QByteArray encodage = l.parametre("ENCODING").toUpper();
+        if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
+            || l.nom == "KEY")
+            continue;  // pictures and keys have no place here
+        const Decodage d = decoder(l, version.isEmpty() || version == "2.1");
+        if (d.illisible)
+            return ErreurFichier{l.parametre("CHARSET").isEmpty()
+                                     ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
+                                     : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
+                                           .arg(QString::fromLatin1(l.parametre("CHARSET"))),
+                                 l.numero};
+        Contact& c = lu.record;
+        if (l.nom == "N") {
+            const QStringList n = fctDecouper(d.texte, u';');
+            c.Nom = n.value(0).trimmed();
+            c.Prenom = n.value(1).trimmed();
+        } else if (l.nom == "FN") {
+            nomComplet = fctDesechapper(d.texte).trimmed();
+        } else if (l.nom == "ORG") {
+            c.Societe = fctDecouper(d.texte, u';').value(0).trimmed();
+        } else if (l.nom == "ADR") {
+            if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
+                continue;  // the first address is kept
+            const QStringList a = fctDecouper(d.texte, u';');
+            c.Adresse1 = a.value(2).trimmed();
+            c.Adresse2 = a.value(1).trimmed();
+            if (c.Adresse2.isEmpty())
+                c.Adresse2 = a.value(0).trimmed();
+            c.Ville = a.value(3).trimmed();
+            c.CP = a.value(5).trimmed();
+            c.Pays = a.value(6).trimmed();
+        } else if (l.nom == "TEL") {
+            QString numero = fctDesechapper(d.texte).trimmed();
+            if (numero.startsWith(QLatin1String("tel:")))
+                numero = numero.mid(4);
+            QString* place = l.aType("fax") ? &c.Telecopie
+                             : l.aType("cell") || l.aType("mobile") ? &c.Portable
+                                                                    : &c.Telephone;
+            if (place->isEmpty())
+                *place = numero;
+            else
+                ajouterNote(c, QStringLiteral("Autre téléphone : ") + numero);
+        } else if (l.nom == "EMAIL") {
+            emails << fctDesechapper(d.texte).trimmed();
+        } else if (l.nom == "NOTE") {
+            ajouterNote(c, fctDesechapper(d.texte));
+        } else if (l.nom == "UID") {
+            lu.uidContact = fctDesechapper(d.texte).trimmed();
+        }
+    }
+    if (profondeur > 0)
+        return ErreurFichier{QStringLiteral("fichier tronqué : la fiche commencée n'a pas de fin"), debutFiche};
+    if (lecture.contacts.empty())
+        return ErreurFichier{QStringLiteral("aucune fiche vCard"), 1};
+    return std::nullopt;
+}
+
+} // namespace echange
+
+using namespace echange;
+
+QString fctUidContact(int slot)
+{
+    return fctUidPourContact(tabContact[slot]);
+}
+
+ResultatExport fctExporterContacts(bool vcard3)
+{
+    ResultatExport r;
+    QByteArray& s = r.contenu;
+    for (int k = 1; k <= dernierContact; ++k) {
+        const Contact& c = tabContact[k];
+        if (c.estSupprime)
+            continue;
+        ++r.nombre;
+        auto ligne = [&](const QString& nom, const QString& valeur) { fctAjouterLigne(s, nom + u':' + valeur); };
+        auto siPresent = [&](const QString& nom, const QString& valeur) {
+            if (!valeur.isEmpty())
+                ligne(nom, fctEchapper(valeur));
+        };
+        ligne(QStringLiteral("BEGIN"), QStringLiteral("VCARD"));
+        ligne(QStringLiteral("VERSION"), vcard3 ? QStringLiteral("3.0") : QStringLiteral("4.0"));
+        ligne(QStringLiteral("UID"), fctUidPourContact(c));
+        const QString complet = (c.Prenom + u' ' + c.Nom).trimmed();
+        ligne(QStringLiteral("FN"), fctEchapper(complet.isEmpty() ? c.Societe : complet));
+        ligne(QStringLiteral("N"), fctEchapper(c.Nom) + u';' + fctEchapper(c.Prenom) + QStringLiteral(";;;"));
+        siPresent(QStringLiteral("ORG"), c.Societe);
+        if (!(c.Adresse1 + c.Adresse2 + c.CP + c.Ville + c.Pays).isEmpty())
+            ligne(vcard3 ? QStringLiteral("ADR;TYPE=WORK") : QStringLiteral("ADR;TYPE=work"),
+                  u';' + fctEchapper(c.Adresse2) + u';' + fctEchapper(c.Adresse1) + u';' + fctEchapper(c.Ville)
+                      + u';' + u';' + fctEchapper(c.CP) + u';' + fctEchapper(c.Pays));
+        siPresent(vcard3 ? QStringLiteral("TEL;TYPE=WORK,VOICE") : QStringLiteral("TEL;TYPE=work,voice"), c.Telephone);
+        siPresent(vcard3 ? QStringLiteral("TEL;TYPE=WORK,FAX") : QStringLiteral("TEL;TYPE=work,fax"), c.Telecopie);
+        siPresent(vcard3 ? QStringLiteral("TEL;TYPE=CELL") : QStringLiteral("TEL;TYPE=cell"), c.Portable);
+        siPresent(vcard3 ? QStringLiteral("EMAIL;TYPE=INTERNET") : QStringLiteral("EMAIL"), c.Email);
+        siPresent(QStringLiteral("NOTE"), c.Note);
+        ligne(QStringLiteral("END"), QStringLiteral("VCARD"));
+    }
+    return r;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/records.h"
+
+// Adding records, without any window: the checks, the slot, the journal and
+// the change signal. The panels and the import both go through these, so a
+// record gets the same treatment whichever way it arrives.
+
+enum class RefusAjout {
+    Aucun,
+    FormulaireIncomplet,  // a contact without Nom or Prenom, an appointment without Titre
+    ContactExiste,        // a live contact already has this Nom and Prenom
+};
+
+struct ResultatAjout {
+    int slot = 0;  // the new record's slot; 0 when refused
+    RefusAjout refus = RefusAjout::Aucun;
+    bool reussi() const { return refus == RefusAjout::Aucun; }
+};
+
+// The slot of a live contact with exactly this Nom and Prenom; 0 when none.
+int fctContactExistant(const QString& nom, const QString& prenom);
+
+// Société is cut by the title rule and Note by the description rule, as the
+// panel does. The record's bookkeeping fields are ignored.
+ResultatAjout fctAjouterContact(const Contact& contact);
+// Titre and Description are cut by their rules; the day index follows.
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous);

@@ -1,0 +1,365 @@
+#include "agenda/textes.h"
+#include "exchange/echange.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTimeZone>
+
+namespace {
+
+QByteArray fixture(const char* nom)
+{
+    QFile f(QStringLiteral(CORVANE_FIXTURES "/") + QLatin1String(nom));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nom;
+    return f.readAll();
+}
+
+// A wall-clock time of a named zone, as the local time the diary stores.
+std::pair<QString, QString> local(const char* zone, QDate d, QTime t)
+{
+    const QDateTime l = QDateTime(d, t, QTimeZone(zone)).toLocalTime();
+    return {fctDateTexte(l.date()), l.time().toString(QStringLiteral("hh:mm"))};
+}
+
+class EchangeTest : public CorvaneTest {
+protected:
+    int trouverRV(const QString& titre, const QString& date = {})
+    {
+        for (int k = 1; k <= dernierRendezvous; ++k)
+            if (tabRendezvous[k].Titre == titre && (date.isEmpty() || tabRendezvous[k].Date == date))
+                return k;
+        return 0;
+    }
+    int trouverContact(const QString& nom)
+    {
+        for (int k = 1; k <= dernierContact; ++k)
+            if (tabContact[k].Nom == nom)
+                return k;
+        return 0;
+    }
+    QString ecrire(const QString& nom, const QByteArray& contenu)
+    {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return chemin;
+    }
+
+    // Rich records as they stand after a load: accents, line breaks, long
+    // texts, every priority, linked contacts, midnight, 23:59, a year end.
+    void remplirRiche()
+    {
+        const Contact contacts[] = {
+            {"Zola", "Émile", "12, rue de Bruxelles", "Bât. A; 2e étage", "75009", "Paris", "France",
+             "01 23 45 67 89", "01 23 45 67 90", "Éditions Charpentier", "06 12 34 56 78", "emile@exemple.fr",
+             "Écrivain.\nAmi de Cézanne; aime les \\ barres, et les virgules.", 11},
+            {"Ng", "Lan", "", "", "", "", "", "", "", "", "", "", QString(249, u'é'), 12},
+            {"O'Brien", "Seán", "1 Main Street", "", "D02", "Dublin", "Irlande", "", "", "", "+353 1 234 5678", "",
+             "", 13},
+        };
+        for (const Contact& c : contacts)
+            tabContact[++dernierContact] = c;
+        const Rendezvous rdv[] = {
+            {"05/03/2004", "00:00", "01:00", "Minuit pile", "Début de journée", 0, 11, 21},
+            {"05/03/2004", "23:59", "", "Tard, très tard ; vraiment", "Ligne 1\nLigne 2\n\nLigne 4", 2, 0, 22},
+            {"31/12/2004", "23:30", "23:59", "Réveillon", QString(249, u'x'), 1, 13, 23},
+            {"01/01/2005", "10:00", "11:15", QStringLiteral("Un titre de cinquante-sept caractères tout juste, pile !!"), "", 2, 12, 24},
+            {"29/02/2004", "12:00", "12:00", "Jour bissextile", "\\n n'est pas un saut", 1, 0, 25},
+        };
+        for (const Rendezvous& r : rdv)
+            tabRendezvous[++dernierRendezvous] = r;
+    }
+};
+
+TEST_F(EchangeTest, ExportThenImportIntoAnEmptyDiaryGivesTheSameRecords)
+{
+    remplirRiche();
+    std::vector<Contact> contacts(tabContact[1].Id_contact ? 3 : 0);
+    std::vector<Rendezvous> rdv;
+    for (int k = 1; k <= 3; ++k)
+        contacts[k - 1] = tabContact[k];
+    for (int k = 1; k <= dernierRendezvous; ++k)
+        rdv.push_back(tabRendezvous[k]);
+    const ResultatExport agenda = fctExporterAgenda();
+    for (bool v3 : {false, true}) {
+        const ResultatExport carnet = fctExporterContacts(v3);
+        EXPECT_EQ(carnet.nombre, 3);
+        resetProgramState();
+        const ResultatImport c = fctImporterContenu(carnet.contenu, QStringLiteral("carnet.vcf"));
+        ASSERT_TRUE(c.reussi) << c.message.toStdString();
+        EXPECT_EQ(c.message, QStringLiteral("3 contacts importés, 0 déjà présent, 0 ignoré."));
+        ASSERT_EQ(dernierContact, 3);
+        for (int k = 1; k <= 3; ++k) {
+            Contact attendu = contacts[k - 1];
+            attendu.Id_contact = 0;
+            attendu.estNouveau = true;
+            Contact lu = tabContact[k];
+            EXPECT_EQ(lu.Nom, attendu.Nom);
+            const QString* a[] = {&attendu.Nom, &attendu.Prenom, &attendu.Adresse1, &attendu.Adresse2, &attendu.CP,
+                                  &attendu.Ville, &attendu.Pays, &attendu.Telephone, &attendu.Telecopie,
+                                  &attendu.Societe, &attendu.Portable, &attendu.Email, &attendu.Note};
+            const QString* b[] = {&lu.Nom, &lu.Prenom, &lu.Adresse1, &lu.Adresse2, &lu.CP, &lu.Ville, &lu.Pays,
+                                  &lu.Telephone, &lu.Telecopie, &lu.Societe, &lu.Portable, &lu.Email, &lu.Note};
+            for (int i = 0; i < 13; ++i)
+                EXPECT_EQ(*b[i], *a[i]) << "contact " << k << " field " << i << (v3 ? " (3.0)" : " (4.0)");
+        }
+    }
+    // After the save and the next start the contacts have their keys: links resolve by name.
+    for (int k = 1; k <= 3; ++k)
+        tabContact[k].Id_contact = static_cast<qint16>(100 + k);
+    const ResultatImport r = fctImporterContenu(agenda.contenu, QStringLiteral("agenda.ics"));
+    ASSERT_TRUE(r.reussi) << r.message.toStdString();
+    EXPECT_EQ(r.message, QStringLiteral("5 rendez-vous importés, 0 déjà présent, 0 ignoré."));
+    ASSERT_EQ(dernierRendezvous, 5);
+    for (int k = 1; k <= 5; ++k) {
+        const Rendezvous& a = rdv[k - 1];
+        const Rendezvous& b = tabRendezvous[k];
+        EXPECT_EQ(b.Date, a.Date) << k;
+        EXPECT_EQ(b.Heure_debut, a.Heure_debut) << k;
+        EXPECT_EQ(b.Heure_fin, a.Heure_fin) << k;
+        EXPECT_EQ(b.Titre, a.Titre) << k;
+        EXPECT_EQ(b.Description, a.Description) << k;
+        EXPECT_EQ(b.Priorite, a.Priorite) << k;
+        EXPECT_EQ(b.Id_contact, a.Id_contact == 0 ? 0 : a.Id_contact - 11 + 101) << k;
+    }
+    EXPECT_EQ(journalRendezvous.ajoute.nb(), 5);
+
+    // The same files again add nothing.
+    const ResultatImport encore = fctImporterContenu(agenda.contenu, QStringLiteral("agenda.ics"));
+    EXPECT_EQ(encore.message, QStringLiteral("0 rendez-vous importé, 5 déjà présents, 0 ignoré."));
+    EXPECT_EQ(dernierRendezvous, 5);
+    const ResultatImport encoreC = fctImporterContenu(fctExporterContacts().contenu, QStringLiteral("c.vcf"));
+    EXPECT_EQ(encoreC.ajoutes, 0);
+    EXPECT_EQ(encoreC.dejaPresents, 3);
+}
+
+TEST_F(EchangeTest, ExportFixesEndsAndKeepsIdentifiers)
+{
+    remplirRiche();
+    tabRendezvous[1].Heure_fin = QStringLiteral("00:00");  // fine: a zero length
+    tabRendezvous[3].Heure_fin = QStringLiteral("22:00");  // before its start
+    tabRendezvous[4].Heure_debut = QStringLiteral("9:05");  // stored by other means
+    tabRendezvous[++dernierRendezvous] = {"jamais", "10:00", "", "Sans date", "", 0, 0, 26};
+    const ResultatExport a = fctExporterAgenda();
+    EXPECT_EQ(a.nombre, 5);
+    ASSERT_EQ(a.remarques.size(), 2);
+    EXPECT_EQ(a.remarques[1], QStringLiteral("« Sans date » du jamais à 10:00 : date ou heure illisible, non exporté."));
+    EXPECT_TRUE(a.remarques[0].contains(QStringLiteral("« Réveillon » du 31/12/2004"))) << a.remarques[0].toStdString();
+    EXPECT_TRUE(a.remarques[0].contains(QStringLiteral("durée d'une heure")));
+    EXPECT_TRUE(a.contenu.contains("PRIORITY:1\r\n"));
+    EXPECT_TRUE(a.contenu.contains("PRIORITY:5\r\n"));
+    EXPECT_TRUE(a.contenu.contains("PRIORITY:9\r\n"));
+    EXPECT_TRUE(a.contenu.contains(fctUidRendezvous(2).toUtf8()));
+    EXPECT_TRUE(a.contenu.contains("RELATED-TO:" + fctUidContact(3).toUtf8()));
+    // The same records give the same identifiers on every export.
+    EXPECT_EQ(fctUidRendezvous(2), fctUidRendezvous(2));
+    EXPECT_NE(fctUidRendezvous(2), fctUidRendezvous(3));
+    tabRendezvous[2].Titre = QStringLiteral("Changé");
+    EXPECT_TRUE(fctExporterAgenda().contenu.contains(fctUidRendezvous(2).toUtf8()));
+    for (const QByteArray& ligne : a.contenu.split('\n'))
+        EXPECT_LE(ligne.size(), 76) << ligne.constData();  // 75 octets and the CR
+}
+
+TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
+{
+    const ResultatImport bureau = fctImporterContenu(fixture("bureau.ics"), QStringLiteral("bureau.ics"));
+    ASSERT_TRUE(bureau.reussi) << bureau.message.toStdString();
+    EXPECT_EQ(bureau.ajoutes, 9) << bureau.message.toStdString();
+    EXPECT_EQ(bureau.ignores, 1);
+    EXPECT_TRUE(bureau.message.startsWith(
+        QStringLiteral("9 rendez-vous importés, 0 déjà présent, 1 ignoré (date illisible : « Date abîmée »)")))
+        << bureau.message.toStdString();
+    EXPECT_TRUE(bureau.message.contains(QStringLiteral("Les événements répétés ont donné 6 rendez-vous, du 05/02/2004 au 05/03/2005")))
+        << bureau.message.toStdString();
+    EXPECT_TRUE(bureau.message.contains(QStringLiteral("Non importés : 1 tâche et 1 note de journal")));
+
+    struct Attendu {
+        const char* zone;
+        QDate jour;
+        QTime debut, fin;
+        QString titre;
+        int priorite;
+    } attendus[] = {
+        {"Europe/Paris", {2004, 2, 10}, {9, 30}, {10, 30}, QStringLiteral("Réunion d'équipe"), 1},
+        {"Europe/Paris", {2004, 3, 9}, {9, 30}, {10, 30}, QStringLiteral("Réunion d'équipe"), 1},
+        {"Europe/Paris", {2004, 3, 30}, {9, 30}, {10, 30}, QStringLiteral("Réunion d'équipe"), 1},
+        {"Europe/Paris", {2004, 3, 23}, {11, 0}, {12, 0}, QStringLiteral("Réunion d'équipe (déplacée)"), 0},
+        {"Europe/Paris", {2004, 3, 5}, {18, 0}, {19, 30}, QStringLiteral("Dîner, chez Paul"), 2},
+    };
+    for (const Attendu& a : attendus) {
+        const auto [date, debut] = local(a.zone, a.jour, a.debut);
+        const int k = trouverRV(a.titre, date);
+        ASSERT_NE(k, 0) << a.titre.toStdString() << " " << date.toStdString();
+        EXPECT_EQ(tabRendezvous[k].Heure_debut, debut);
+        EXPECT_EQ(tabRendezvous[k].Heure_fin, local(a.zone, a.jour, a.fin).second);
+        EXPECT_EQ(tabRendezvous[k].Priorite, a.priorite);
+    }
+    const auto [exclu, _] = local("Europe/Paris", {2004, 3, 16}, {9, 30});
+    EXPECT_EQ(trouverRV(QStringLiteral("Réunion d'équipe"), exclu), 0);
+    EXPECT_EQ(trouverRV(QStringLiteral("Réunion d'équipe"), QStringLiteral("03/02/2004")), 0);  // before the window
+    const int salon = trouverRV(QStringLiteral("Salon de l'agriculture (journée)"));
+    ASSERT_NE(salon, 0);
+    EXPECT_EQ(tabRendezvous[salon].Date, QStringLiteral("15/03/2004"));
+    EXPECT_EQ(tabRendezvous[salon].Heure_debut, QStringLiteral("08:00"));
+    EXPECT_EQ(tabRendezvous[salon].Heure_fin, QStringLiteral("09:00"));
+    EXPECT_EQ(tabRendezvous[trouverRV(QStringLiteral("Dîner, chez Paul"))].Description,
+              QStringLiteral("Apporter le vin; et le fromage"));
+    EXPECT_EQ(tabRendezvous[trouverRV(QStringLiteral("Réunion d'équipe"))].Description,
+              QStringLiteral("Ordre du jour :\n- budget\n- planning"));
+
+    Contact zola;  // stored, so it can be linked; the file names it by its e-mail only
+    zola.Nom = QStringLiteral("Zola");
+    zola.Prenom = QStringLiteral("Émile");
+    zola.Email = QStringLiteral("emile.zola@exemple.fr");
+    zola.Id_contact = 11;
+    tabContact[++dernierContact] = zola;
+    const ResultatImport web = fctImporterContenu(fixture("web.ics"), QStringLiteral("web.ics"));
+    ASSERT_TRUE(web.reussi) << web.message.toStdString();
+    EXPECT_EQ(web.ajoutes, 4);
+    const auto [jourUtc, debutUtc] = local("UTC", {2004, 3, 10}, {13, 30});
+    const int hebdo = trouverRV(QStringLiteral("Point hebdo"), jourUtc);
+    ASSERT_NE(hebdo, 0);
+    EXPECT_EQ(tabRendezvous[hebdo].Heure_debut, debutUtc);
+    EXPECT_EQ(tabRendezvous[hebdo].Priorite, 1);
+    EXPECT_EQ(tabRendezvous[hebdo].Id_contact, 11);
+    EXPECT_EQ(tabRendezvous[hebdo].Description,
+              QStringLiteral("Point hebdomadaire avec l'équipe commerciale : chiffres de la semaine, prévisions et "
+                             "questions diverses."));
+    const int flottant = trouverRV(QStringLiteral("Heure flottante"));
+    EXPECT_EQ(tabRendezvous[flottant].Heure_debut, QStringLiteral("09:00"));
+    const auto [jourNY, debutNY] = local("America/New_York", {2004, 3, 12}, {8, 0});
+    const int ny = trouverRV(QStringLiteral("Appel avec New York"), jourNY);
+    ASSERT_NE(ny, 0);
+    EXPECT_EQ(tabRendezvous[ny].Heure_debut, debutNY);
+    EXPECT_NE(trouverRV(fctCouperTitre(QStringLiteral(
+                  "Un titre bien trop long pour l'agenda qui le coupe à soixante caractères"))),
+              0);
+}
+
+TEST_F(EchangeTest, ContactsFromPhonesAndContactsAppsImport)
+{
+    const ResultatImport tel = fctImporterContenu(fixture("telephone.vcf"), QStringLiteral("telephone.vcf"));
+    ASSERT_TRUE(tel.reussi) << tel.message.toStdString();
+    EXPECT_EQ(tel.message, QStringLiteral("3 contacts importés, 0 déjà présent, 0 ignoré."));
+    const Contact& andre = tabContact[trouverContact(QStringLiteral("Lévy"))];
+    EXPECT_EQ(andre.Prenom, QStringLiteral("André"));
+    EXPECT_EQ(andre.Portable, QStringLiteral("+33612345678"));
+    EXPECT_EQ(andre.Telephone, QStringLiteral("0478123456"));
+    EXPECT_EQ(andre.Telecopie, QStringLiteral("0478123457"));
+    EXPECT_EQ(andre.Email, QStringLiteral("andre@exemple.fr"));
+    EXPECT_EQ(andre.Note, QStringLiteral("Rencontré au salon, préfère le matin.\nDeuxième ligne\n"
+                                         "Autre adresse électronique : andre.levy@travail.fr"));
+    EXPECT_EQ(andre.Adresse1, QStringLiteral("3 rue de la République"));
+    EXPECT_EQ(andre.Ville, QStringLiteral("Lyon"));
+    EXPECT_EQ(andre.CP, QStringLiteral("69002"));
+    EXPECT_EQ(andre.Pays, QStringLiteral("France"));
+    const Contact& jurgen = tabContact[trouverContact(QStringLiteral("Müller"))];
+    EXPECT_EQ(jurgen.Prenom, QStringLiteral("Jürgen"));
+    EXPECT_EQ(jurgen.Telephone, QStringLiteral("+49301234567"));
+    const Contact& plombier = tabContact[trouverContact(QStringLiteral("Plombier"))];
+    EXPECT_EQ(plombier.Prenom, QStringLiteral("-"));
+    EXPECT_EQ(plombier.Note, QStringLiteral("Appelé le lundi"));  // a phone's own 8-bit code page
+
+    const ResultatImport app = fctImporterContenu(fixture("contacts4.vcf"), QStringLiteral("contacts4.vcf"));
+    ASSERT_TRUE(app.reussi) << app.message.toStdString();
+    const Contact& mh = tabContact[trouverContact(QStringLiteral("d'Arcy"))];
+    EXPECT_EQ(mh.Prenom, QStringLiteral("Marie-Hélène"));
+    EXPECT_EQ(mh.Societe, QStringLiteral("Atelier, Arts & Métiers"));
+    EXPECT_EQ(mh.Email, QStringLiteral("mh@atelier.example"));
+    EXPECT_EQ(mh.Telephone, QStringLiteral("+33-1-23-45-67-89"));
+    EXPECT_EQ(mh.Portable, QStringLiteral("+33-6-12-34-56-78"));
+    EXPECT_EQ(mh.Adresse1, QStringLiteral("12 avenue Foch"));
+    EXPECT_EQ(mh.Adresse2, QStringLiteral("Bât. C"));
+    EXPECT_EQ(mh.Note, QStringLiteral("Première ligne\nDeuxième ligne très longue qui dépasse soixante-quinze "
+                                      "octets pour être pliée\nAutre adresse électronique : marie@maison.example"));
+}
+
+TEST_F(EchangeTest, BadFilesAreRefusedWholeNamingTheLine)
+{
+    tabRendezvous[++dernierRendezvous] = {"05/03/2004", "10:00", "", "Déjà là", "", 0, 0, 1};
+    const QByteArray bureau = fixture("bureau.ics");
+    QByteArray tronque = bureau.left(bureau.indexOf("BEGIN:VTODO"));
+    QByteArray latin1 = bureau;
+    latin1.replace("Dîner", "D\xEEner");
+    const struct Cas {
+        const char* nom;
+        QByteArray contenu;
+        const char* raison;
+        int ligne;
+    } cas[] = {
+        {"notes.txt", "Liste de courses\npain\nlait\n", "ni un agenda", 1},
+        {"vide.ics", "\r\n  \r\n", "vide", 1},
+        {"tronque.ics", tronque, "tronqué", 1},
+        {"binaire.ics", QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n\0\x01\x02", 34), "binaires", 3},
+        {"latin1.ics", latin1, "UTF-8", int(bureau.left(bureau.indexOf("Dîner")).count('\n')) + 1},
+        {"casse.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Sans deux points\r\nNOTE pas de valeur\r\nEND:VCARD\r\n",
+         "ligne illisible", 4},
+        {"orphelin.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\nFN:B\r\n", "hors d'une fiche", 5},
+        {"ouvert.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Durand;Paul;;;\r\n", "tronqué", 1},
+        {"latin1.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:J M\r\nN:M;J;;;\r\nNOTE:f\xFCr\r\nEND:VCARD\r\n", "UTF-8", 5},
+    };
+    for (const Cas& c : cas) {
+        const ResultatImport r = fctImporterContenu(c.contenu, QString::fromLatin1(c.nom));
+        EXPECT_FALSE(r.reussi) << c.nom;
+        EXPECT_TRUE(r.message.contains(QStringLiteral("« %1 »").arg(QLatin1String(c.nom)))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.raison))) << c.nom << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("(ligne %1)").arg(c.ligne))) << c.nom << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("Rien n'a été importé.")));
+    }
+    EXPECT_EQ(dernierRendezvous, 1);
+    EXPECT_EQ(dernierContact, 0);
+    EXPECT_EQ(journalRendezvous, Journal{});
+    EXPECT_EQ(journalContact, Journal{});
+
+    // 50 MB of something else, read from disk, and a missing file.
+    const QString gros = ecrire(QStringLiteral("gros.ics"), QByteArray(50 * 1024 * 1024, 'A'));
+    const ResultatImport r = fctImporterFichier(gros);
+    EXPECT_FALSE(r.reussi);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("« gros.ics »"))) << r.message.toStdString();
+    QFile::remove(gros);
+    EXPECT_FALSE(fctImporterFichier(dossier.filePath(QStringLiteral("absent.ics"))).reussi);
+    EXPECT_EQ(dernierRendezvous, 1);
+}
+
+TEST_F(EchangeTest, IndependentReadersReadWhatWeWrite)
+{
+    remplirRiche();
+    const QString ics = ecrire(QStringLiteral("agenda.ics"), fctExporterAgenda().contenu);
+    const QString vcf4 = ecrire(QStringLiteral("c4.vcf"), fctExporterContacts().contenu);
+    const QString vcf3 = ecrire(QStringLiteral("c3.vcf"), fctExporterContacts(true).contenu);
+    const QString script = QStringLiteral(R"(
+import sys, icalendar, vobject
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+evs = [c for c in cal.walk('VEVENT')]
+print(len(evs))
+for e in evs:
+    print(str(e['SUMMARY']) + '|' + e.decoded('DTSTART').strftime('%H:%M') + '|' + str(int(e['PRIORITY'])))
+for chemin in sys.argv[2:]:
+    cartes = list(vobject.readComponents(open(chemin, encoding='utf-8').read()))
+    print(len(cartes))
+    for c in cartes:
+        print(c.n.value.family + '|' + c.n.value.given + '|' + c.fn.value + '|' + (c.note.value.replace('\n', '/') if hasattr(c, 'note') else ''))
+)");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, ics, vcf4, vcf3});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList lignes = sortie.split(u'\n');
+    EXPECT_EQ(lignes.value(0), QStringLiteral("5"));
+    EXPECT_EQ(lignes.value(2), QStringLiteral("Tard, très tard ; vraiment|23:59|1"));
+    EXPECT_EQ(lignes.value(3), QStringLiteral("Réveillon|23:30|5"));
+    EXPECT_EQ(lignes.value(1), QStringLiteral("Minuit pile|00:00|9"));
+    for (int i : {6, 10}) {
+        EXPECT_EQ(lignes.value(i), QStringLiteral("3"));
+        EXPECT_EQ(lignes.value(i + 1),
+                  QStringLiteral("Zola|Émile|Émile Zola|Écrivain./Ami de Cézanne; aime les \\ barres, et les virgules."))
+            << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "exchange/commandes_echange.h"
+#include "platform/liste_triee.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fenetre.h"
+#include "tray/frm_menu.h"
+#include "ui/frm_principal.h"
+
+#include <QFile>
+
+namespace {
+
+class MenusEchangeTest : public FenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        creerBase();
+        sql("INSERT INTO contact (Nom, Prenom) VALUES ('Zola', 'Emile')");
+        sql("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre) VALUES ('05/03/2004', '10:00', '11:00', 'Dentiste')");
+        demarrer();
+        dialogueFichier() = [this](const DemandeFichier& d) {
+            demandes.push_back(d);
+            return reponseDialogue;
+        };
+    }
+    void TearDown() override
+    {
+        dialogueFichier() = nullptr;
+        FenetreTest::TearDown();
+    }
+    QAction* commande(QMenu* menu, const QString& texte)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == texte)
+                return a;
+        return nullptr;
+    }
+    std::vector<DemandeFichier> demandes;
+    QString reponseDialogue;
+};
+
+TEST_F(MenusEchangeTest, EveryMenuOffersExportAndImport)
+{
+    for (QMenu* m : {frmMenu->rubSystray, frmMenu->rubMenu, frmMenu->rubMenu2, frmMenu->rubMenu3, frmMenu->rubMenu3b}) {
+        EXPECT_NE(commande(m, QStringLiteral("Exporter…")), nullptr) << m->title().toStdString();
+        EXPECT_NE(commande(m, QStringLiteral("Importer…")), nullptr) << m->title().toStdString();
+    }
+    // The tray's commands come before "Alerte évènement", after the adds.
+    const auto actions = frmMenu->rubSystray->actions();
+    EXPECT_LT(actions.indexOf(frmMenu->menSystrayAjouterContact),
+              actions.indexOf(commande(frmMenu->rubSystray, QStringLiteral("Exporter…"))));
+    EXPECT_LT(actions.indexOf(commande(frmMenu->rubSystray, QStringLiteral("Importer…"))),
+              actions.indexOf(frmMenu->menAlerteRV));
+}
+
+TEST_F(MenusEchangeTest, ExportWritesTheChosenFileAndCancelWritesNothing)
+{
+    reponseDialogue = dossier.filePath(QStringLiteral("contacts.vcf"));
+    commande(frmMenu->rubMenu3, QStringLiteral("Exporter…"))->trigger();
+    ASSERT_EQ(demandes.size(), 1u);
+    EXPECT_TRUE(demandes[0].enregistrer);
+    EXPECT_EQ(demandes[0].titre, QStringLiteral("Exporter les contacts"));
+    QFile f(reponseDialogue);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("N:Zola;Emile;;;"));
+    EXPECT_EQ(messages.back().texte, QStringLiteral("1 contact exporté dans « %1 ».").arg(reponseDialogue));
+
+    // From the tray the name's ending chooses.
+    reponseDialogue = dossier.filePath(QStringLiteral("agenda.ics"));
+    commande(frmMenu->rubSystray, QStringLiteral("Exporter…"))->trigger();
+    QFile a(reponseDialogue);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll().contains("SUMMARY:Dentiste"));
+
+    const auto nbMessages = messages.size();
+    reponseDialogue.clear();
+    commande(frmMenu->rubMenu, QStringLiteral("Exporter…"))->trigger();
+    EXPECT_EQ(messages.size(), nbMessages);
+}
+
+TEST_F(MenusEchangeTest, ImportAddsShowsTheSummaryAndRedraws)
+{
+    const QString chemin = dossier.filePath(QStringLiteral("amis.vcf"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Hugo;Victor;;;\r\nFN:Victor Hugo\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zola;Emile;;;\r\nEND:VCARD\r\n");
+    fichier.close();
+    subImporter(QString());  // nothing chosen: a clear message, nothing added
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Attention !"));
+    frmMenu->menPanneau_Click(1);
+    reponseDialogue = chemin;
+    commande(frmMenu->rubMenu3, QStringLiteral("Importer…"))->trigger();
+    EXPECT_EQ(messages.back().texte, QStringLiteral("1 contact importé, 1 déjà présent, 0 ignoré."));
+    EXPECT_EQ(journalContact.ajoute.nb(), 1);
+    EXPECT_EQ(f().lstFContact->count(), 2);  // the list redrew
+}
+
+} // namespace

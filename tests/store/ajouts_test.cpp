@@ -1,0 +1,109 @@
+#include "store/ajouts.h"
+#include "store/changements.h"
+#include "store/index_dates.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Slots = std::vector<int>;
+
+class AjoutsTest : public CorvaneTest {
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        connexion = QObject::connect(&changements(), &Changements::tablesChangees, [this] { ++signaux; });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(connexion);
+        CorvaneTest::TearDown();
+    }
+    static Contact contact(const char* nom, const char* prenom)
+    {
+        Contact c;
+        c.Nom = QString::fromUtf8(nom);
+        c.Prenom = QString::fromUtf8(prenom);
+        return c;
+    }
+    static Rendezvous rdv(const char* date, const char* titre)
+    {
+        Rendezvous r;
+        r.Date = QString::fromUtf8(date);
+        r.Heure_debut = QStringLiteral("10:00");
+        r.Titre = QString::fromUtf8(titre);
+        return r;
+    }
+    QMetaObject::Connection connexion;
+    int signaux = 0;
+};
+
+TEST_F(AjoutsTest, ContactsAreCheckedCutJournalledAndAnnounced)
+{
+    Contact c = contact("Zola", "Émile");
+    c.Societe = QString(70, u's');
+    c.Note = QString(300, u'n');
+    c.Id_contact = 99;
+    c.estSupprime = true;  // bookkeeping of the given record is not taken
+    const ResultatAjout r = fctAjouterContact(c);
+    ASSERT_TRUE(r.reussi());
+    EXPECT_EQ(r.slot, 1);
+    const Contact& k = tabContact[1];
+    EXPECT_EQ(k.Societe, QString(57, u's') + QStringLiteral("..."));
+    EXPECT_EQ(k.Note.size(), 253);
+    EXPECT_EQ(k.Id_contact, 0);
+    EXPECT_TRUE(k.estNouveau);
+    EXPECT_FALSE(k.estSupprime);
+    EXPECT_EQ(journalContact.ajoute.entrees, Slots{1});
+    EXPECT_EQ(signaux, 1);
+
+    struct Cas {
+        Contact contact;
+        RefusAjout refus;
+    } cas[] = {
+        {contact("Zola", "Émile"), RefusAjout::ContactExiste},
+        {contact("", "Émile"), RefusAjout::FormulaireIncomplet},
+        {contact("Zola", ""), RefusAjout::FormulaireIncomplet},
+    };
+    for (const Cas& c : cas) {
+        const ResultatAjout refus = fctAjouterContact(c.contact);
+        EXPECT_EQ(refus.refus, c.refus);
+        EXPECT_EQ(refus.slot, 0);
+    }
+    EXPECT_EQ(dernierContact, 1);
+    EXPECT_EQ(signaux, 1);
+
+    // A deleted contact's name is free again.
+    noterSuppressionContact(1);
+    EXPECT_TRUE(fctAjouterContact(contact("Zola", "Émile")).reussi());
+}
+
+TEST_F(AjoutsTest, AppointmentsNeedATitleAndAreFiledUnderTheirDay)
+{
+    EXPECT_EQ(fctAjouterRendezvous(rdv("05/03/2004", "")).refus, RefusAjout::FormulaireIncomplet);
+    EXPECT_EQ(signaux, 0);
+    const int a = fctAjouterRendezvous(rdv("05/03/2004", "Dentiste")).slot;
+    const int b = fctAjouterRendezvous(rdv("06/03/2004", "Garage")).slot;
+    const int c = fctAjouterRendezvous(rdv("05/03/2004", "Banque")).slot;
+    EXPECT_EQ(signaux, 3);
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 5)), (Slots{a, c}));
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 6)), Slots{b});
+    EXPECT_EQ(journalRendezvous.ajoute.entrees, (Slots{a, b, c}));
+
+    // A change of date moves it; a table emptied and refilled is read again.
+    tabRendezvous[a].Date = QStringLiteral("06/03/2004");
+    reindexerRendezvous(a);
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 5)), Slots{c});
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 6)), (Slots{a, b}));
+    resetProgramState();
+    tabRendezvous[1] = rdv("07/03/2004", "Autre");
+    tabRendezvous[2] = rdv("07/03/2004", "Encore");
+    tabRendezvous[3] = rdv("bientôt", "Sans date");
+    dernierRendezvous = 3;
+    EXPECT_TRUE(rendezvousDuJour(QDate(2004, 3, 5)).empty());
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 7)), (Slots{1, 2}));
+}
+
+} // namespace
