@@ -15,22 +15,25 @@ QString fctTexteNom(int slot)
     return tabContact[slot].Nom + QLatin1Char(' ') + tabContact[slot].Prenom;
 }
 
-int fctSlotContact(const QString& texteNom)
+int contactEnModification = 0;
+
+int fctSlotContactLie(const Rendezvous& rv)
 {
+    if (rv.slotContactAjoute != 0)
+        return tabContact[rv.slotContactAjoute].estSupprime ? 0 : rv.slotContactAjoute;
+    if (rv.Id_contact == 0)
+        return 0;
     for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && fctTexteNom(k) == texteNom)
+        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact)
             return k;
     return 0;
 }
 
-namespace {
-
-int slotDeLigne(int listIndex)
+int fctSlotLigne(int listIndex)
 {
-    return fctSlotContact(frmPrincipal->lstFContact->element(listIndex));
+    const int slot = listIndex >= 0 ? frmPrincipal->lstFContact->donnee(listIndex) : 0;
+    return slot >= 1 && slot <= dernierContact && !tabContact[slot].estSupprime ? slot : 0;
 }
-
-} // namespace
 
 void subAjouterContact()
 {
@@ -41,10 +44,9 @@ void subAjouterContact()
     signalerChangement();
 }
 
-void subModifierContact(int listIndex, bool save)
+void subModifierContact(int slot, bool save)
 {
-    const int slot = slotDeLigne(listIndex);
-    if (slot == 0)
+    if (slot < 1 || slot > dernierContact)
         return;
     subEnregistrerContact(slot, save);
     if (!save)
@@ -55,7 +57,7 @@ void subModifierContact(int listIndex, bool save)
 
 void subSupprimerContact(int listIndex)
 {
-    const int slot = slotDeLigne(listIndex);
+    const int slot = fctSlotLigne(listIndex);
     if (slot == 0)
         return;
     if (nbContacts > 0)

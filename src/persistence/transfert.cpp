@@ -1,11 +1,13 @@
 #include "persistence/transfert.h"
 
 #include "agenda/textes.h"
+#include "persistence/reprise.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/journal.h"
 #include "store/state.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -48,11 +50,11 @@ bool entier16(const Requete& r, int colonne, qint16& valeur)
     return true;
 }
 
-// An identifier must name one row for the save to reach it; a row whose
-// identifier we cannot hold is left alone in the file, never shown.
-bool identifiant(const Requete& r, int colonne, qint16& valeur)
+// An identifier must be a positive whole number; a row without one is left
+// alone in the file, never shown. Identifiers are 64-bit, as the file's.
+bool identifiant(const Requete& r, int colonne, qint64& valeur)
 {
-    return entier16(r, colonne, valeur) && valeur > 0;
+    return r.entier(colonne, valeur) && valeur > 0;
 }
 
 // An empty column leaves the field empty; reading it as text does just that.
@@ -61,16 +63,91 @@ void lireTexteSiPresent(const Requete& r, int colonne, QString& champ)
     champ = r.texte(colonne);
 }
 
+// What the save must know of each table: the columns the load reads (the
+// row's fingerprint covers them all) and the statements that write it. A
+// loaded row is reached by its rowid, never by its identifier column, which
+// the file may hold twice or in another form.
+struct TableDecrite {
+    const char* nom;
+    const char* colonnes;
+    const char* insertion;
+    const char* modification;  // the row's rowid is the last parameter
+    int parametreCle;
+    void (*ecrire)(Requete&, int);
+};
+
+const TableDecrite TABLE_CONTACT{
+    "contact",
+    "Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
+    " Telecopie, Societe, Portable, Email, Note",
+    "INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
+    " Telephone, Telecopie, Societe, Portable, Email, Note)"
+    " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
+    "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
+    " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
+    " Portable=?11, Email=?12, Note=?13 WHERE rowid = ?14",
+    14, &subEcrireContact};
+
+const TableDecrite TABLE_RENDEZVOUS{
+    "rendezvous",
+    "Id_rendezvous, Date, Heure_debut, Heure_fin, Titre, Description, Priorite, Id_contact",
+    "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
+    " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
+    "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
+    " Description=?5, Priorite=?6, Id_contact=?7 WHERE rowid = ?8",
+    8, &subEcrireRendezvous};
+
+// Where each loaded record came from: its row and that row's fingerprint.
+struct LigneChargee {
+    qint64 rowid = 0;
+    QByteArray empreinte;
+};
+std::unordered_map<int, LigneChargee> lignesContact;
+std::unordered_map<int, LigneChargee> lignesRendezvous;
+// The whole file as it was loaded.
+QByteArray copieChargee;
+// The keys the contact inserts of the save under way returned, by slot.
+const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
+
+QByteArray empreinte(const Requete& r, int nbColonnes)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int i = 0; i < nbColonnes; ++i) {
+        const QByteArray o = r.octets(i);
+        const qint64 taille = o.size();
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(&taille), sizeof taille));
+        h.addData(o);
+    }
+    return h.result();
+}
+
+int nbColonnes(const TableDecrite& t)
+{
+    return static_cast<int>(QByteArray(t.colonnes).count(',')) + 1;
+}
+
+QByteArray requeteLecture(const TableDecrite& t, const char* suite)
+{
+    return QByteArray("SELECT ") + t.colonnes + ", rowid FROM " + t.nom + suite;
+}
+
+void noterLigne(std::unordered_map<int, LigneChargee>& lignes, int slot, const Requete& r, int n)
+{
+    qint64 rowid = 0;
+    r.entier(n, rowid);
+    lignes[slot] = {rowid, empreinte(r, n)};
+}
+
 void chargerContacts(Base& base)
 {
-    Requete r = base.preparer(
-        "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
-        " Telecopie, Societe, Portable, Email, Note FROM contact ORDER BY rowid");
+    const int n = nbColonnes(TABLE_CONTACT);
+    Requete r = base.preparer(requeteLecture(TABLE_CONTACT, " ORDER BY rowid").constData());
     while (dernierContact < CAPACITE_CONTACTS && r.suivante()) {
-        qint16 id = 0;
+        qint64 id = 0;
         if (!identifiant(r, 0, id))
             continue;
         Contact& c = tabContact[++dernierContact];
+        noterLigne(lignesContact, dernierContact, r, n);
         c.Id_contact = id;
         c.Nom = r.texte(1);
         QString* champs[] = {&c.Prenom, &c.Adresse1, &c.Adresse2, &c.CP, &c.Ville, &c.Pays,
@@ -90,16 +167,16 @@ bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCo
 
 void chargerRendezvous(Base& base)
 {
-    Requete r = base.preparer(
-        "SELECT Id_rendezvous, Date, Heure_debut, Heure_fin, Titre, Description, Priorite,"
-        " Id_contact FROM rendezvous ORDER BY rowid");
+    const int n = nbColonnes(TABLE_RENDEZVOUS);
+    Requete r = base.preparer(requeteLecture(TABLE_RENDEZVOUS, " ORDER BY rowid").constData());
     const QDate aujourdhui = fctTexteDate(strAujourdhui);
     const int heureCourante = platform::maintenant().time().hour();
     while (dernierRendezvous < CAPACITE_RENDEZVOUS && r.suivante()) {
-        qint16 id = 0;
+        qint64 id = 0;
         if (r.estVide(1) || r.estVide(2) || r.estVide(4) || !identifiant(r, 0, id))
             continue;
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
+        noterLigne(lignesRendezvous, dernierRendezvous, r, n);
         rv.Id_rendezvous = id;
         rv.Date = r.texte(1);
         rv.Heure_debut = r.texte(2);
@@ -108,25 +185,58 @@ void chargerRendezvous(Base& base)
         lireTexteSiPresent(r, 3, rv.Heure_fin);
         rv.Titre = fctCouperTitre(r.texte(4));
         lireTexteSiPresent(r, 5, rv.Description);
-        // A value that is no 16-bit number loads as its default; the row
-        // itself is only rewritten if the user changes this appointment.
+        // A value that is no number loads as its default; the row itself is
+        // only rewritten if the user changes this appointment.
         if (r.estVide(6) || !entier16(r, 6, rv.Priorite))
             rv.Priorite = 0;
-        if (r.estVide(7) || !entier16(r, 7, rv.Id_contact))
+        if (r.estVide(7) || !r.entier(7, rv.Id_contact))
             rv.Id_contact = 0;
     }
+}
+
+// Both tables must be plain tables of the file: a view or a virtual table
+// under their name is code the file brings with it. A missing one is said
+// by the engine when it is read.
+void exigerTables(Base& base)
+{
+    Requete r = base.preparer(
+        "SELECT type, sql FROM sqlite_schema WHERE lower(name) = ?1 AND type IN ('table', 'view')");
+    for (const char* nom : {"contact", "rendezvous"}) {
+        r.lierTexte(1, QString::fromLatin1(nom));
+        while (r.suivante())
+            if (r.texte(0) != QLatin1String("table")
+                || r.texte(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+                throw ErreurBase(SQLITE_OK, MSG_TABLE_DOUTEUSE.arg(QLatin1String(nom)));
+        r.reinitialiser();
+    }
+}
+
+QByteArray serialiser(Base& base)
+{
+    sqlite3_int64 taille = 0;
+    unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
+    QByteArray copie(reinterpret_cast<const char*>(octets), octets ? static_cast<qsizetype>(taille) : 0);
+    sqlite3_free(octets);
+    return copie;
 }
 
 ResultatTransfert charger()
 {
     if (!fctBaseExiste())
         subFinBaseManquante(false);
+    lignesContact.clear();
+    lignesRendezvous.clear();
+    copieChargee.clear();
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
         base.executer("BEGIN");
+        exigerTables(base);
         chargerContacts(base);
         chargerRendezvous(base);
+        // The file as these records were read from it: the recovery file
+        // starts from it, so it keeps every row the load passed over.
+        copieChargee = serialiser(base);
         base.executer("COMMIT");
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
@@ -142,38 +252,109 @@ bool journauxVides()
     return true;
 }
 
-// Replays one journal: adds, then deletes, then changes, each reaching its
-// row by key. The key of a row added here is the one the insert returned.
-template <typename Record, std::size_t N>
-void ecrireTable(Base& base, const Journal& journal, std::array<Record, N>& table,
-                 const char* insertion, const char* suppression, const char* modification,
-                 qint16 Record::*id, void (*ecrire)(Requete&, int), int parametreCle)
+[[noreturn]] void conflit()
 {
-    std::unordered_map<int, qint64> clesAjoutees;
-    Requete ins = base.preparer(insertion);
-    for (qint16 slot : journal.ajoute.entrees) {
-        ecrire(ins, slot);
+    throw ConflitSauvegarde{MSG_CONFLIT};
+}
+
+// The row a record was loaded from must still be there, unchanged;
+// otherwise the file was changed or replaced behind our back.
+class Verification {
+public:
+    Verification(Base& base, const TableDecrite& t, const std::unordered_map<int, LigneChargee>& lignes)
+        : requete_(base.preparer(requeteLecture(t, " WHERE rowid = ?1").constData())),
+          lignes_(lignes), n_(nbColonnes(t))
+    {
+    }
+    qint64 verifier(int slot)
+    {
+        const auto it = lignes_.find(slot);
+        if (it == lignes_.end())
+            conflit();
+        requete_.lierEntier(1, it->second.rowid);
+        const bool pareille = requete_.suivante() && empreinte(requete_, n_) == it->second.empreinte;
+        requete_.reinitialiser();
+        if (!pareille)
+            conflit();
+        return it->second.rowid;
+    }
+
+private:
+    Requete requete_;
+    const std::unordered_map<int, LigneChargee>& lignes_;
+    int n_;
+};
+
+// The slot of the live loaded contact of that identifier; 0 for none.
+int contactCharge(qint64 id)
+{
+    if (id == 0)
+        return 0;
+    for (int k = 1; k <= dernierContact; ++k)
+        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau && tabContact[k].Id_contact == id)
+            return k;
+    return 0;
+}
+
+// Replays one journal: adds, then deletes, then changes. A loaded row is
+// first checked to be still the one that was loaded, and each delete or
+// change must reach exactly that one row.
+template <typename Table>
+void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, const Table& table, const std::unordered_map<int, LigneChargee>& lignes,
+                 std::unordered_map<int, qint64>& clesAjoutees)
+{
+    Verification verification(base, t, lignes);
+    std::unordered_map<int, qint64> rowids;
+    for (int slot : journal.supprime.entrees)
+        rowids[slot] = verification.verifier(slot);
+    for (int slot : journal.modifie.entrees)
+        if (!table[slot].estSupprime && !table[slot].estNouveau)
+            rowids[slot] = verification.verifier(slot);
+
+    Requete ins = base.preparer(t.insertion);
+    for (int slot : journal.ajoute.entrees) {
+        t.ecrire(ins, slot);
         ins.executer();
         clesAjoutees[slot] = base.dernierId();
     }
-    Requete del = base.preparer(suppression);
-    for (qint16 slot : journal.supprime.entrees) {
-        del.lierEntier(1, table[slot].*id);
+    Requete del = base.preparer((QByteArray("DELETE FROM ") + t.nom + " WHERE rowid = ?1").constData());
+    for (int slot : journal.supprime.entrees) {
+        del.lierEntier(1, rowids[slot]);
         del.executer();
+        if (base.lignesModifiees() != 1)
+            conflit();
     }
-    Requete upd = base.preparer(modification);
-    for (qint16 slot : journal.modifie.entrees) {
-        const Record& rec = table[slot];
+    Requete upd = base.preparer(t.modification);
+    for (int slot : journal.modifie.entrees) {
+        const auto& rec = table[slot];
         if (rec.estSupprime)
             continue;
-        const auto ajoutee = clesAjoutees.find(slot);
-        const qint64 cle = ajoutee != clesAjoutees.end() ? ajoutee->second : rec.*id;
-        if (cle == 0)
+        const bool ajoute = clesAjoutees.count(slot) != 0;
+        if (!ajoute && !rowids.count(slot))
             continue;  // no row holds it
-        ecrire(upd, slot);
-        upd.lierEntier(parametreCle, cle);
+        t.ecrire(upd, slot);
+        upd.lierEntier(t.parametreCle, ajoute ? clesAjoutees[slot] : rowids[slot]);
         upd.executer();
+        if (base.lignesModifiees() != 1)
+            conflit();
     }
+}
+
+// A link written to a loaded contact must still name that contact's row.
+void verifierLiens(Base& base)
+{
+    Verification verification(base, TABLE_CONTACT, lignesContact);
+    auto verifierLien = [&](int slot) {
+        const Rendezvous& rv = tabRendezvous[slot];
+        if (rv.estSupprime || rv.slotContactAjoute != 0)
+            return;
+        if (const int contact = contactCharge(rv.Id_contact); contact != 0)
+            verification.verifier(contact);
+    };
+    for (int slot : journalRendezvous.ajoute.entrees)
+        verifierLien(slot);
+    for (int slot : journalRendezvous.modifie.entrees)
+        verifierLien(slot);
 }
 
 ResultatTransfert sauvegarder()
@@ -187,29 +368,16 @@ ResultatTransfert sauvegarder()
         base.delaiOccupation(DELAI_VERROU_MS);
         base.executer("BEGIN IMMEDIATE");
         try {
-            ecrireTable(base, journalContact, tabContact,
-                        "INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
-                        " Telephone, Telecopie, Societe, Portable, Email, Note)"
-                        " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
-                        "DELETE FROM contact WHERE Id_contact = ?1",
-                        "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
-                        " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
-                        " Portable=?11, Email=?12, Note=?13 WHERE Id_contact = ?14",
-                        &Contact::Id_contact, &subEcrireContact, 14);
-            ecrireTable(base, journalRendezvous, tabRendezvous,
-                        "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
-                        " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
-                        "DELETE FROM rendezvous WHERE Id_rendezvous = ?1",
-                        "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
-                        " Description=?5, Priorite=?6, Id_contact=?7 WHERE Id_rendezvous = ?8",
-                        &Rendezvous::Id_rendezvous, &subEcrireRendezvous, 8);
+            subEcrireJournaux(base);
             base.executer("COMMIT");
-        } catch (const ErreurBase&) {
+        } catch (...) {
             sqlite3_exec(base.brut(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
     } catch (const ErreurBase& e) {
         return {false, fctRaisonErreur(e.code(), e.message())};
+    } catch (const ConflitSauvegarde& c) {
+        return {false, c.raison};
     }
     return {};
 }
@@ -228,8 +396,41 @@ bool fctBaseExiste()
 
 void subFinBaseManquante(bool sauvegarde)
 {
-    terminer(sauvegarde ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE, platform::Icone::Aucune,
-             platform::TITRE_APPLICATION);
+    if (!sauvegarde || journauxVides())
+        terminer(sauvegarde ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE, platform::Icone::Aucune,
+                 platform::TITRE_APPLICATION);
+    // The file went away while the program ran: this run's changes go to the
+    // recovery file first, then the closing message, then where it is.
+    QString raison;
+    const QString copie = fctEcrireRecuperation(&raison);
+    platform::messageBox(MSG_ERREUR_FERMETURE, platform::Boutons::OK, platform::Icone::Aucune,
+                         platform::TITRE_APPLICATION);
+    subAnnoncerRecuperation(copie, raison);
+    platform::services().iconeTache(QString(), false);
+    platform::services().decrocher();
+    platform::finImmediate();
+}
+
+void subEcrireJournaux(Base& base)
+{
+    exigerTables(base);
+    verifierLiens(base);
+    std::unordered_map<int, qint64> clesContacts, clesRendezvous;
+    clesContactsAjoutes = &clesContacts;
+    try {
+        ecrireTable(base, TABLE_CONTACT, journalContact, tabContact, lignesContact, clesContacts);
+        ecrireTable(base, TABLE_RENDEZVOUS, journalRendezvous, tabRendezvous, lignesRendezvous,
+                    clesRendezvous);
+    } catch (...) {
+        clesContactsAjoutes = nullptr;
+        throw;
+    }
+    clesContactsAjoutes = nullptr;
+}
+
+const QByteArray& fctCopieChargee()
+{
+    return copieChargee;
 }
 
 ResultatTransfert subTransfert(bool sauvegarde)
@@ -258,12 +459,22 @@ void subEcrireRendezvous(Requete& ligne, int slot)
     rv.Description = fctCouperDescription(rv.Description);
     ligne.lierTexte(5, rv.Description);
     ligne.lierEntier(6, rv.Priorite);
-    ligne.lierEntier(7, rv.Id_contact);
+    qint64 lien = rv.Id_contact;
+    if (rv.slotContactAjoute != 0) {
+        // A contact added in this run: the key its insert just returned.
+        lien = 0;
+        if (clesContactsAjoutes)
+            if (const auto it = clesContactsAjoutes->find(rv.slotContactAjoute); it != clesContactsAjoutes->end())
+                lien = it->second;
+    }
+    ligne.lierEntier(7, lien);
 }
 
 QString fctRaisonErreur(int code, const QString& message)
 {
     switch (code & 0xff) {
+    case SQLITE_OK:
+        return message;  // a refusal of our own, already in French
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("La base de données est verrouillée par un autre programme.");

@@ -38,6 +38,12 @@ Base::Base(const QString& chemin, Mode mode)
         throw ErreurBase(code, msg);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A trigger stored in the file would run inside our save, and a view
+    // named like a table can be endless: neither may act on our behalf.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
 Base::~Base()
@@ -182,6 +188,33 @@ bool Requete::entier(int colonne, qint64& valeur) const
     default:
         return false;
     }
+}
+
+QByteArray Requete::octets(int colonne) const
+{
+    const int type = sqlite3_column_type(stmt_, colonne);
+    QByteArray o(1, static_cast<char>(type));
+    switch (type) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt_, colonne);
+        o.append(reinterpret_cast<const char*>(&v), sizeof v);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(stmt_, colonne);
+        o.append(reinterpret_cast<const char*>(&d), sizeof d);
+        break;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, colonne));
+        o.append(p, sqlite3_column_bytes(stmt_, colonne));
+        break;
+    }
+    default:
+        break;
+    }
+    return o;
 }
 
 } // namespace platform

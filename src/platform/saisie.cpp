@@ -134,7 +134,7 @@ ListeLigne::ListeLigne(QWidget* parent, bool triee)
 {
 }
 
-void ListeLigne::ajouter(const QString& texte)
+void ListeLigne::ajouter(const QString& texte, int donnee)
 {
     int position = count();
     if (triee_) {
@@ -149,7 +149,7 @@ void ListeLigne::ajouter(const QString& texte)
         position = bas;
     }
     const QSignalBlocker bloque(this);
-    insertItem(position, texte);
+    insertItem(position, texte, donnee ? QVariant(donnee) : QVariant());
     if (count() == 1)
         setCurrentIndex(-1);  // adding selects nothing by itself
 }

@@ -134,15 +134,16 @@ TEST_F(DemarrageTest, CloseButtonAsksAndSavesOnlyOnYes)
     EXPECT_FALSE(iconeNormale);
 }
 
-TEST_F(DemarrageTest, DatabaseRemovedWhileRunningEndsAtQuitWithoutWriting)
+TEST_F(DemarrageTest, DatabaseRemovedWhileRunningEndsAtQuitWithARecoveryFile)
 {
     demarrer();
     noterAjoutContact();
     QFile::remove(cheminBase());
     quitterApplication = true;
     EXPECT_THROW(f().demanderFermeture(), FinDemandee);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
+    EXPECT_TRUE(messages[1].texte.contains(QStringLiteral("bdd-recuperation-")));
     EXPECT_TRUE(appelsSysteme.endsWith("fin"));
     EXPECT_FALSE(QFile::exists(cheminBase()));
 }
