@@ -77,10 +77,14 @@ void subEnregistrerContact(int slot, bool save)
             boites[i]->setTexte(*champs[i]);
         return;
     }
-    boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
+    // The company and the note are cut when typed; a stored text the user
+    // left as it was stays whole, however long.
+    if (boites[0]->texte() != c.Societe)
+        boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
     for (int i = 0; i < 12; ++i)
         *champs[i] = boites[i]->texte();
-    boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
+    if (boites[12]->texte() != c.Note)
+        boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
     c.Note = boites[12]->texte();
     subViderContact(false);
 }

@@ -142,6 +142,45 @@ QString ecrireDans(const QString& dossier, const QString& horodatage, const QByt
 
 } // namespace
 
+namespace {
+
+QString dossierSecours()
+{
+    QString secours = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (secours.isEmpty())
+        secours = QDir::homePath();
+    return secours + QStringLiteral("/Corvane");
+}
+
+} // namespace
+
+QString fctRecuperationRecente()
+{
+    const QFileInfo base(cheminBase());
+    QFileInfo recente;
+    for (const QString& dossier : {base.absolutePath(), dossierSecours()})
+        for (const QFileInfo& f : QDir(dossier).entryInfoList({QStringLiteral("bdd-recuperation-*.mdb")},
+                                                             QDir::Files))
+            if (f.lastModified() > base.lastModified()
+                && (!recente.exists() || f.lastModified() > recente.lastModified()))
+                recente = f;
+    return recente.exists() ? recente.absoluteFilePath() : QString();
+}
+
+void subSignalerRecuperation()
+{
+    const QString copie = fctRecuperationRecente();
+    if (copie.isEmpty())
+        return;
+    platform::messageBox(
+        QStringLiteral("Un fichier de secours plus récent que la base de données existe :\n%1\n\n"
+                       "Il contient les modifications d'une session qui n'ont pas pu être enregistrées "
+                       "dans la base. Pour les retrouver, quittez Corvane puis remplacez bdd.mdb par ce "
+                       "fichier (renommé bdd.mdb).")
+            .arg(copie),
+        platform::Boutons::OK, platform::Icone::Information, platform::TITRE_APPLICATION);
+}
+
 QString fctEcrireRecuperation(QString* raison)
 {
     QByteArray image;
@@ -157,11 +196,7 @@ QString fctEcrireRecuperation(QString* raison)
         return {};
     }
     const QString horodatage = platform::maintenant().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString secours = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (secours.isEmpty())
-        secours = QDir::homePath();
-    secours += QStringLiteral("/Corvane");
-    for (const QString& dossier : {QFileInfo(cheminBase()).absolutePath(), secours}) {
+    for (const QString& dossier : {QFileInfo(cheminBase()).absolutePath(), dossierSecours()}) {
         QDir().mkpath(dossier);
         const QString chemin = ecrireDans(dossier, horodatage, image, raison);
         if (!chemin.isEmpty()) {

@@ -26,3 +26,9 @@ void subAnnoncerRecuperation(const QString& copie, const QString& raison);
 // A stop that comes while the end of the run waits on a question: unless the
 // save is done, the recovery file is written at once, then the program ends.
 void subFinSansAttendre();
+
+// The newest recovery file (beside the database or in the user's data
+// folder) written after the database last changed; empty when none is.
+QString fctRecuperationRecente();
+// At start: says that such a file exists, where, and how to use it.
+void subSignalerRecuperation();

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace platform {
 
 ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
@@ -22,6 +24,9 @@ ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
     } else {
         ligne_ = new QLineEdit(this);
         ligne_->setFrame(false);
+        // No limit of its own: a longer stored text shown here must come
+        // back whole when the user changes another field.
+        ligne_->setMaxLength(std::numeric_limits<int>::max());
         disposition->addWidget(ligne_);
     }
 }
@@ -48,7 +53,7 @@ void ZoneTexte::setMaxLength(int longueur)
 {
     maximum_ = longueur;
     if (ligne_)
-        ligne_->setMaxLength(longueur > 0 ? longueur : 32767);
+        ligne_->setMaxLength(longueur > 0 ? longueur : std::numeric_limits<int>::max());
     else
         limiter();
 }

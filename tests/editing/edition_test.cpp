@@ -229,6 +229,21 @@ TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
               QStringList{"Neuf"});
 }
 
+TEST_F(EditionTest, ChangingOneFieldLeavesLongStoredFieldsWhole)
+{
+    tabContact[4].Adresse1 = QString(40000, u'a');
+    tabContact[4].Societe = QString(80, u's');
+    tabContact[4].Note = QString(400, u'n');
+    choisirLigne("Zola Emile");
+    f().imgBAction_Click(6);
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
+    EXPECT_EQ(tabContact[4].Adresse1.size(), 40000);
+    EXPECT_EQ(tabContact[4].Societe.size(), 80);
+    EXPECT_EQ(tabContact[4].Note.size(), 400);
+}
+
 TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
 {
     tabContact[1].Societe = QStringLiteral("ACME");
