@@ -113,6 +113,10 @@ void subModifierRV(bool save, int slot)
     if (!rv.estSupprime) {
         noterModificationRendezvous(slot);
         lirePanneau(modif(), rv);
+    } else if (const int nouveau = noterAjoutRendezvous(); nouveau != 0) {
+        // Deleted from a menu while its panel was open: what the user
+        // validated becomes an appointment of its own instead of being dropped.
+        lirePanneau(modif(), tabRendezvous[nouveau]);
     }
     subViderModifRV();
     signalerChangement();

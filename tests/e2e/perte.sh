@@ -4,7 +4,7 @@
 # this run is kept, a file changed behind the program's back is never
 # overwritten and the run goes to a faithful recovery file, a file deleted
 # while running and a stop during the retry question both end in a recovery
-# file.
+# file; a file-size limit refuses the save instead of killing the program.
 source "$(dirname "$0")/lib.sh"
 start_display
 passed=0
@@ -136,5 +136,23 @@ C=$(recovery "$D")
 [ -n "$C" ] && [ "$(sql "$C" "SELECT group_concat(Nom, ' ') FROM contact")" = "Ancien2 Hugo" ] ||
   fail "the recovery file lacks the run"
 ok "a stop during the retry question writes the recovery file and ends"
+
+# 7. A file-size limit (4 KiB: the save's journal cannot be written) refuses
+#    the save as a full disk does, instead of killing the program.
+D=$(new_folder taille)
+( ulimit -f 4
+  XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" XDG_DATA_HOME="$D/data" QT_QPA_PLATFORM=xcb \
+    exec "$D/corvane" >"$D/log" 2>&1 ) &
+APP_PID=$!
+PIDS+=("$APP_PID")
+WIN=$(wait_main_window 20) || fail "no window under a file-size limit"
+add_contact "$WIN" Hugo Victor
+sum=$(md5sum <"$D/bdd.mdb")
+quit_app "$WIN"
+answer_box "Attention !" Escape            # the refused save, so still alive: Non
+answer_box "Attention !" Return            # the recovery file could not be written either
+wait_exit "$APP_PID" 10 || fail "no end under a file-size limit"
+[ "$(md5sum <"$D/bdd.mdb")" = "$sum" ] || fail "the file changed under a size limit"
+ok "a file-size limit refuses the save and asks, never kills"
 
 echo "$passed passed, 0 failed"

@@ -159,6 +159,27 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     EXPECT_EQ(tabContact[5].Ville, QStringLiteral("Quimper"));
 }
 
+TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDeleted)
+{
+    rvSelectionne = 2;
+    f().imgBAction_Click(2);
+    rvSelectionne = 1;  // the agenda's selection moves meanwhile
+    f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
+    f().imgFModif_Bvalider_Click();
+    EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Banque (rendez-vous)"));
+    EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
+
+    rvSelectionne = 3;
+    f().imgBAction_Click(2);
+    noterSuppressionRendezvous(3);  // from a menu, while the panel is open
+    f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
+    f().imgFModif_Bvalider_Click();
+    ASSERT_EQ(dernierRendezvous, 4);
+    EXPECT_EQ(tabRendezvous[4].Titre, QStringLiteral("Courses du samedi"));
+    EXPECT_EQ(tabRendezvous[4].Date, QStringLiteral("06/03/2004"));
+    EXPECT_TRUE(tabRendezvous[4].estNouveau);
+}
+
 TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
 {
     // "Le Gall Anne" names slots 2 (Nom "Le Gall") and 3 (Nom "Le"), in that order.
