@@ -7,12 +7,14 @@
 #include "store/journal.h"
 #include "store/state.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
+#include <memory>
+#include <vector>
 
 using platform::Base;
 using platform::ErreurBase;
@@ -71,8 +73,8 @@ struct TableDecrite {
     const char* nom;
     const char* colonnes;
     const char* insertion;
-    const char* modification;  // the row's rowid is the last parameter
-    int parametreCle;
+    const char* modification;  // without its WHERE; the rowid and the fingerprint follow
+    int parametreCle;          // the rowid's parameter
     void (*ecrire)(Requete&, int);
 };
 
@@ -85,7 +87,7 @@ const TableDecrite TABLE_CONTACT{
     " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
     "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
     " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
-    " Portable=?11, Email=?12, Note=?13 WHERE rowid = ?14",
+    " Portable=?11, Email=?12, Note=?13",
     14, &subEcrireContact};
 
 const TableDecrite TABLE_RENDEZVOUS{
@@ -94,32 +96,26 @@ const TableDecrite TABLE_RENDEZVOUS{
     "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
     " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
     "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
-    " Description=?5, Priorite=?6, Id_contact=?7 WHERE rowid = ?8",
+    " Description=?5, Priorite=?6, Id_contact=?7",
     8, &subEcrireRendezvous};
 
 // Where each loaded record came from: its row and that row's fingerprint.
 struct LigneChargee {
     qint64 rowid = 0;
-    QByteArray empreinte;
+    qint64 empreinte = 0;
 };
-std::unordered_map<int, LigneChargee> lignesContact;
-std::unordered_map<int, LigneChargee> lignesRendezvous;
-// The whole file as it was loaded.
+// By slot; a slot past the end or with rowid 0 was not loaded.
+using LignesChargees = std::vector<LigneChargee>;
+LignesChargees lignesContact;
+LignesChargees lignesRendezvous;
+// The whole file as it was loaded (copieChargee reads imageChargee's bytes).
+struct LibererSqlite {
+    void operator()(unsigned char* p) const { sqlite3_free(p); }
+};
+std::unique_ptr<unsigned char, LibererSqlite> imageChargee;
 QByteArray copieChargee;
 // The keys the contact inserts of the save under way returned, by slot.
 const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
-
-QByteArray empreinte(const Requete& r, int nbColonnes)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (int i = 0; i < nbColonnes; ++i) {
-        const QByteArray o = r.octets(i);
-        const qint64 taille = o.size();
-        h.addData(QByteArrayView(reinterpret_cast<const char*>(&taille), sizeof taille));
-        h.addData(o);
-    }
-    return h.result();
-}
 
 int nbColonnes(const TableDecrite& t)
 {
@@ -131,11 +127,13 @@ QByteArray requeteLecture(const TableDecrite& t, const char* suite)
     return QByteArray("SELECT ") + t.colonnes + ", rowid FROM " + t.nom + suite;
 }
 
-void noterLigne(std::unordered_map<int, LigneChargee>& lignes, int slot, const Requete& r, int n)
+void noterLigne(LignesChargees& lignes, int slot, const Requete& r, int n)
 {
     qint64 rowid = 0;
     r.entier(n, rowid);
-    lignes[slot] = {rowid, empreinte(r, n)};
+    if (lignes.size() <= static_cast<size_t>(slot))
+        lignes.resize(static_cast<size_t>(slot) + 1);
+    lignes[static_cast<size_t>(slot)] = {rowid, r.empreinte(n)};
 }
 
 void chargerContacts(Base& base)
@@ -211,13 +209,15 @@ void exigerTables(Base& base)
     }
 }
 
+// The file's image as SQLite hands it over, kept without another copy.
 QByteArray serialiser(Base& base)
 {
     sqlite3_int64 taille = 0;
     unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
-    QByteArray copie(reinterpret_cast<const char*>(octets), octets ? static_cast<qsizetype>(taille) : 0);
-    sqlite3_free(octets);
-    return copie;
+    if (!octets)
+        return {};
+    imageChargee.reset(octets);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(octets), static_cast<qsizetype>(taille));
 }
 
 ResultatTransfert charger()
@@ -227,6 +227,7 @@ ResultatTransfert charger()
     lignesContact.clear();
     lignesRendezvous.clear();
     copieChargee.clear();
+    imageChargee.reset();
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
@@ -257,99 +258,91 @@ bool journauxVides()
     throw ConflitSauvegarde{MSG_CONFLIT};
 }
 
-// The row a record was loaded from must still be there, unchanged;
-// otherwise the file was changed or replaced behind our back.
-class Verification {
-public:
-    Verification(Base& base, const TableDecrite& t, const std::unordered_map<int, LigneChargee>& lignes)
-        : requete_(base.preparer(requeteLecture(t, " WHERE rowid = ?1").constData())),
-          lignes_(lignes), n_(nbColonnes(t))
-    {
-    }
-    qint64 verifier(int slot)
-    {
-        const auto it = lignes_.find(slot);
-        if (it == lignes_.end())
-            conflit();
-        requete_.lierEntier(1, it->second.rowid);
-        const bool pareille = requete_.suivante() && empreinte(requete_, n_) == it->second.empreinte;
-        requete_.reinitialiser();
-        if (!pareille)
-            conflit();
-        return it->second.rowid;
-    }
-
-private:
-    Requete requete_;
-    const std::unordered_map<int, LigneChargee>& lignes_;
-    int n_;
-};
-
-// The slot of the live loaded contact of that identifier; 0 for none.
-int contactCharge(qint64 id)
+// The condition that a row is still the one a record was loaded from.
+QByteArray memeLigne(const TableDecrite& t, int parametre)
 {
-    if (id == 0)
-        return 0;
-    for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau && tabContact[k].Id_contact == id)
-            return k;
-    return 0;
+    return QByteArray(" WHERE rowid = ?") + QByteArray::number(parametre) + " AND empreinte("
+           + t.colonnes + ") = ?" + QByteArray::number(parametre + 1);
 }
 
-// Replays one journal: adds, then deletes, then changes. A loaded row is
-// first checked to be still the one that was loaded, and each delete or
-// change must reach exactly that one row.
+const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
+{
+    if (slot < 0 || static_cast<size_t>(slot) >= lignes.size() || lignes[static_cast<size_t>(slot)].rowid == 0)
+        conflit();
+    return lignes[static_cast<size_t>(slot)];
+}
+
+
+// Replays one journal: adds, then deletes, then changes. A delete or a
+// change must reach exactly the row its record was loaded from, still as it
+// was loaded; otherwise the file was changed or replaced behind our back.
 template <typename Table>
-void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, const Table& table, const std::unordered_map<int, LigneChargee>& lignes,
+void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, const Table& table,
+                 const LignesChargees& lignes,
                  std::unordered_map<int, qint64>& clesAjoutees)
 {
-    Verification verification(base, t, lignes);
-    std::unordered_map<int, qint64> rowids;
-    for (int slot : journal.supprime.entrees)
-        rowids[slot] = verification.verifier(slot);
-    for (int slot : journal.modifie.entrees)
-        if (!table[slot].estSupprime && !table[slot].estNouveau)
-            rowids[slot] = verification.verifier(slot);
-
     Requete ins = base.preparer(t.insertion);
     for (int slot : journal.ajoute.entrees) {
         t.ecrire(ins, slot);
         ins.executer();
         clesAjoutees[slot] = base.dernierId();
     }
-    Requete del = base.preparer((QByteArray("DELETE FROM ") + t.nom + " WHERE rowid = ?1").constData());
+    // A record noted twice is written once.
+    std::unordered_set<int> faits;
+    Requete del = base.preparer((QByteArray("DELETE FROM ") + t.nom + memeLigne(t, 1)).constData());
     for (int slot : journal.supprime.entrees) {
-        del.lierEntier(1, rowids[slot]);
+        if (!faits.insert(slot).second)
+            continue;
+        const LigneChargee& l = ligneChargee(lignes, slot);
+        del.lierEntier(1, l.rowid);
+        del.lierEntier(2, l.empreinte);
         del.executer();
         if (base.lignesModifiees() != 1)
             conflit();
     }
-    Requete upd = base.preparer(t.modification);
+    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle)).constData());
     for (int slot : journal.modifie.entrees) {
         const auto& rec = table[slot];
-        if (rec.estSupprime)
+        // A deleted record is not rewritten; an added one's insert already
+        // wrote its latest values.
+        if (rec.estSupprime || clesAjoutees.count(slot) || !faits.insert(slot).second)
             continue;
-        const bool ajoute = clesAjoutees.count(slot) != 0;
-        if (!ajoute && !rowids.count(slot))
-            continue;  // no row holds it
+        const LigneChargee& l = ligneChargee(lignes, slot);
         t.ecrire(upd, slot);
-        upd.lierEntier(t.parametreCle, ajoute ? clesAjoutees[slot] : rowids[slot]);
+        upd.lierEntier(t.parametreCle, l.rowid);
+        upd.lierEntier(t.parametreCle + 1, l.empreinte);
         upd.executer();
         if (base.lignesModifiees() != 1)
             conflit();
     }
 }
 
-// A link written to a loaded contact must still name that contact's row.
+// A link written to a loaded contact must still name that contact's row as
+// it was loaded (checked before the contacts are written).
 void verifierLiens(Base& base)
 {
-    Verification verification(base, TABLE_CONTACT, lignesContact);
+    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(TABLE_CONTACT, 1)).constData());
+    // The live loaded contacts by identifier (the first of twins).
+    std::unordered_map<qint64, int> charges;
+    for (int k = dernierContact; k >= 1; --k)
+        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau)
+            charges[tabContact[k].Id_contact] = k;
+    std::unordered_set<int> verifies;
     auto verifierLien = [&](int slot) {
         const Rendezvous& rv = tabRendezvous[slot];
-        if (rv.estSupprime || rv.slotContactAjoute != 0)
+        if (rv.estSupprime || rv.slotContactAjoute != 0 || rv.Id_contact == 0)
             return;
-        if (const int contact = contactCharge(rv.Id_contact); contact != 0)
-            verification.verifier(contact);
+        const auto trouve = charges.find(rv.Id_contact);
+        if (trouve == charges.end() || !verifies.insert(trouve->second).second)
+            return;
+        const int contact = trouve->second;
+        const LigneChargee& l = ligneChargee(lignesContact, contact);
+        q.lierEntier(1, l.rowid);
+        q.lierEntier(2, l.empreinte);
+        const bool present = q.suivante();
+        q.reinitialiser();
+        if (!present)
+            conflit();
     };
     for (int slot : journalRendezvous.ajoute.entrees)
         verifierLien(slot);

@@ -69,9 +69,10 @@ public:
     // The column as a whole number, if it is one (a real is rounded, a text
     // must read as a number as a whole). Fails for null and other texts.
     bool entier(int colonne, qint64& valeur) const;
-    // The stored value exactly as it is (its kind, then its bytes), to tell
-    // whether a row is still the one that was read.
-    QByteArray octets(int colonne) const;
+    // A fingerprint of the first columns' stored values exactly as they are
+    // (kind and bytes), to tell whether a row is still the one that was read.
+    // SQL statements of any connection get the same as empreinte(col, ...).
+    qint64 empreinte(int nbColonnes) const;
 
 private:
     [[noreturn]] void echec(int code) const;
