@@ -123,6 +123,20 @@ TEST_F(RepriseTest, TheRecoveryFileIsTheLoadedFileWithTheRunApplied)
               (QStringList{"Avec Gardé:Gardé", "Sans date:-", "Avec Nouveau:Nouveau"}));
 }
 
+TEST_F(RepriseTest, ADiaryInWriteAheadModeGivesAReadableRecoveryFile)
+{
+    resetProgramState();
+    sql("PRAGMA journal_mode = WAL");
+    subTransfert(false);
+    const int c = noterAjoutContact();
+    tabContact[c].Nom = QStringLiteral("Nouveau");
+    tabContact[c].Prenom = QStringLiteral("Venu");
+    noterSuppressionContact(2);
+    tabRendezvous[1].Titre = QStringLiteral("Dentiste (contrôle)");
+    noterModificationRendezvous(1);
+    verifierCopie(fctEcrireRecuperation());
+}
+
 TEST_F(RepriseTest, TheRecoveryFileIsCreatedAfreshWithTheDiarysPermissions)
 {
     QFile::setPermissions(cheminBase(), QFile::ReadOwner | QFile::WriteOwner);
