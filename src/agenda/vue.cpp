@@ -39,14 +39,16 @@ void subRemplirContacts()
     }
     nbContacts = 0;
     QStringList noms;
+    QList<int> numeros;  // each item reaches its own contact, whatever its text
     for (int k = 1; k <= dernierContact; ++k) {
         const Contact& c = tabContact[k];
         if (!c.Nom.isEmpty() && !c.estSupprime && !c.Prenom.isEmpty()) {
             noms << c.Nom + QLatin1Char(' ') + c.Prenom;
+            numeros << k;
             ++nbContacts;
         }
     }
-    liste.remplir(noms);
+    liste.remplir(noms, numeros);
     f.lblNbContact->setText(QStringLiteral("Nombre de contact : %1").arg(nbContacts));
     if (nbContacts == 0)
         liste.ajouter(aucun);

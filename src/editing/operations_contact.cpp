@@ -15,22 +15,25 @@ QString fctTexteNom(int slot)
     return tabContact[slot].Nom + QLatin1Char(' ') + tabContact[slot].Prenom;
 }
 
-int fctSlotContact(const QString& texteNom)
+int contactEnModification = 0;
+
+int fctSlotContactLie(const Rendezvous& rv)
 {
+    if (rv.slotContactAjoute != 0)
+        return tabContact[rv.slotContactAjoute].estSupprime ? 0 : rv.slotContactAjoute;
+    if (rv.Id_contact == 0)
+        return 0;
     for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && fctTexteNom(k) == texteNom)
+        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact)
             return k;
     return 0;
 }
 
-namespace {
-
-int slotDeLigne(int listIndex)
+int fctSlotLigne(int listIndex)
 {
-    return fctSlotContact(frmPrincipal->lstFContact->element(listIndex));
+    const int slot = listIndex >= 0 ? frmPrincipal->lstFContact->donnee(listIndex) : 0;
+    return slot >= 1 && slot <= dernierContact && !tabContact[slot].estSupprime ? slot : 0;
 }
-
-} // namespace
 
 RefusAjout subAjouterContact()
 {
@@ -46,10 +49,9 @@ RefusAjout subAjouterContact()
     return r.refus;
 }
 
-void subModifierContact(int listIndex, bool save)
+void subModifierContact(int slot, bool save)
 {
-    const int slot = slotDeLigne(listIndex);
-    if (slot == 0)
+    if (slot < 1 || slot > dernierContact)
         return;
     subEnregistrerContact(slot, save);
     if (!save)
@@ -60,7 +62,7 @@ void subModifierContact(int listIndex, bool save)
 
 void subSupprimerContact(int listIndex)
 {
-    const int slot = slotDeLigne(listIndex);
+    const int slot = fctSlotLigne(listIndex);
     if (slot == 0)
         return;
     if (nbContacts > 0)
@@ -80,10 +82,14 @@ void subEnregistrerContact(int slot, bool save)
             boites[i]->setTexte(*champs[i]);
         return;
     }
-    boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
+    // The company and the note are cut when typed; a stored text the user
+    // left as it was stays whole, however long.
+    if (boites[0]->texte() != c.Societe)
+        boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
     for (int i = 0; i < 12; ++i)
         *champs[i] = boites[i]->texte();
-    boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
+    if (boites[12]->texte() != c.Note)
+        boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
     c.Note = boites[12]->texte();
     subViderContact(false);
 }

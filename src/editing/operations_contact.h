@@ -4,16 +4,26 @@
 
 #include <QString>
 
+struct Rendezvous;
+
 // Changes to the contact table, from the contact entry panel.
 
-// The slot of the first live contact whose name text (Nom, space, Prenom)
-// is exactly this text; 0 when none is.
-int fctSlotContact(const QString& texteNom);
 QString fctTexteNom(int slot);
+// The slot of the live contact a line of the contacts list stands for; 0
+// when the line stands for none.
+int fctSlotLigne(int listIndex);
+
+// The slot of the live contact an appointment is linked to; 0 for none.
+int fctSlotContactLie(const Rendezvous& rv);
+
+// The contact the entry panel was opened on to change it: its changes go to
+// this slot whatever the list shows meanwhile.
+extern int contactEnModification;
 
 // Adds the entry panel's contact through the core; says why when it is refused.
 RefusAjout subAjouterContact();
-void subModifierContact(int listIndex, bool save);
+// Loads (save false) or stores (save true) the contact of that slot.
+void subModifierContact(int slot, bool save);
 void subSupprimerContact(int listIndex);
 void subEnregistrerContact(int slot, bool save);
 

@@ -54,11 +54,20 @@ void lirePanneau(const ControlesRV& p, Rendezvous& rv)
     rv.Titre = p.titre->texte();
     p.description->setTexte(fctCouperDescription(p.description->texte()));
     rv.Description = p.description->texte();
-    const QString choisi = p.contact->element(p.contact->listIndex());
-    if (choisi == TEXTE_AUCUN_CONTACT) {
+    // Each item of the list carries its contact's slot, so two contacts of
+    // the same name are told apart.
+    const int index = p.contact->listIndex();
+    if (index < 0)
+        return;
+    const int slot = p.contact->donnee(index);
+    if (slot == 0) {
         rv.Id_contact = 0;
-    } else if (const int slot = fctSlotContact(choisi); slot != 0) {
+        rv.slotContactAjoute = 0;
+    } else if (slot <= dernierContact && !tabContact[slot].estSupprime) {
+        // A contact added in this run has no identifier yet: the save links
+        // to the key its insert returns.
         rv.Id_contact = tabContact[slot].Id_contact;
+        rv.slotContactAjoute = rv.Id_contact == 0 ? slot : 0;
     }
 }
 
@@ -90,14 +99,11 @@ void subModifierRV(bool save, int slot)
         p.priorite->setListIndex(rv.Priorite >= 0 && rv.Priorite <= 2 ? rv.Priorite : -1);
         p.titre->setTexte(rv.Titre);
         p.description->setTexte(rv.Description);
-        for (int k = 1; k <= dernierContact; ++k) {
-            if (tabContact[k].estSupprime || tabContact[k].Id_contact != rv.Id_contact)
-                continue;
+        if (const int lie = fctSlotContactLie(rv); lie != 0) {
             p.contact->setListIndex(0);
-            const int index = p.contact->findText(fctTexteNom(k), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            const int index = p.contact->findData(lie);
             if (index >= 0)
                 p.contact->setListIndex(index);
-            break;
         }
         if (p.contact->listIndex() < 0)
             p.contact->setListIndex(0);
@@ -109,6 +115,11 @@ void subModifierRV(bool save, int slot)
         noterModificationRendezvous(slot);
         lirePanneau(modif(), rv);
         reindexerRendezvous(slot);
+    } else if (const int nouveau = noterAjoutRendezvous(); nouveau != 0) {
+        // Deleted from a menu while its panel was open: what the user
+        // validated becomes an appointment of its own instead of being dropped.
+        lirePanneau(modif(), tabRendezvous[nouveau]);
+        reindexerRendezvous(nouveau);
     }
     subViderModifRV();
     signalerChangement();

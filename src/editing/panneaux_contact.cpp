@@ -29,7 +29,7 @@ void subVoirContact(int listIndex)
     subViderContact(true);
     if (listIndex < 0)
         return;
-    const int slot = fctSlotContact(f.lstFContact->element(listIndex));
+    const int slot = fctSlotLigne(listIndex);
     if (slot == 0)
         return;
     const Contact& c = tabContact[slot];
@@ -56,8 +56,9 @@ void subOuvrirContact(bool modification)
     FrmPrincipal& f = *frmPrincipal;
     subOuvrirPanneau(f.pctMenuAMContact);
     modeModifContact = modification;
+    contactEnModification = modification ? fctSlotLigne(f.lstFContact->listIndex()) : 0;
     if (modification)
-        subModifierContact(f.lstFContact->listIndex(), false);
+        subModifierContact(contactEnModification, false);
     f.imgFContact_Titre->setPicture(f.imgResPctContact[modification ? 1 : 0]);
 }
 
@@ -69,12 +70,19 @@ void FrmPrincipal::imgFAM_Bvalider_Click()
         platform::messageBox(MSG_FORMULAIRE, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
         return;
     }
-    if (modeModifContact) {
-        subModifierContact(lstFContact->listIndex(), true);
+    if (modeModifContact && contactEnModification != 0
+        && !tabContact[contactEnModification].estSupprime) {
+        subModifierContact(contactEnModification, true);
         modeModifContact = false;
-    } else if (subAjouterContact() == RefusAjout::ContactExiste) {
-        platform::messageBox(MSG_CONTACT_EXISTE, platform::Boutons::OK, platform::Icone::Critique,
-                             TITRE_ATTENTION);
+        contactEnModification = 0;
+    } else {
+        // A contact deleted (from a menu) while its panel was open: what was
+        // typed becomes a contact of its own instead of being dropped.
+        modeModifContact = false;
+        contactEnModification = 0;
+        if (subAjouterContact() == RefusAjout::ContactExiste)
+            platform::messageBox(MSG_CONTACT_EXISTE, platform::Boutons::OK, platform::Icone::Critique,
+                                 TITRE_ATTENTION);
     }
     subViderContact(false);
     subFermerPanneaux();

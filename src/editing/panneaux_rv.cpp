@@ -22,7 +22,7 @@ void remplirListes(ListeLigne* contacts, ListeLigne* priorites, bool choisirPrem
     for (int k = 1; k <= dernierContact; ++k) {
         const Contact& c = tabContact[k];
         if (!c.estSupprime && !c.Nom.isEmpty() && !c.Prenom.isEmpty())
-            contacts->ajouter(fctTexteNom(k));
+            contacts->ajouter(fctTexteNom(k), k);
     }
     if (choisirPremier) {
         contacts->setListIndex(0);
@@ -91,16 +91,13 @@ void subVoirRV(int slot)
     f.lblFVoir_Titre->setText(rv.Titre);
     f.txtFVoir_Description->setReadOnly(true);
     f.txtFVoir_Description->setTexte(rv.Description);
-    if (rv.Id_contact == 0) {
+    if (rv.Id_contact == 0 && rv.slotContactAjoute == 0) {
         f.lblFVoir_Contact->setText(QStringLiteral("Aucun Contact"));
         return;
     }
-    f.lblFVoir_Contact->setText(QStringLiteral("Le contact n'existe plus !"));
-    for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact) {
-            f.lblFVoir_Contact->setText(QStringLiteral("avec ") + fctTexteNom(k));
-            break;
-        }
+    const int lie = fctSlotContactLie(rv);
+    f.lblFVoir_Contact->setText(lie != 0 ? QStringLiteral("avec ") + fctTexteNom(lie)
+                                         : QStringLiteral("Le contact n'existe plus !"));
 }
 
 void subViderVoirRV()

@@ -12,7 +12,23 @@ void subSauvegarderSansPerte();
 // file by itself.
 extern bool quitterSansQuestion;
 
-// Writes every live record to a new database file named with the date and
-// time, beside the database or, when that folder refuses it, in the user's
-// data folder; returns its path, or an empty text when even that failed.
+// Writes the recovery file: the database as it was loaded with this run's
+// changes applied (every row and key kept), in a new file named with the
+// date and time, beside the database or, when that folder refuses it, in the
+// user's data folder. The file is created afresh, never through a link, with
+// the database's permissions. Returns its path, or an empty text when even
+// that failed.
 QString fctEcrireRecuperation(QString* raison = nullptr);
+
+// Says where the recovery file is, or that it could not be written and why.
+void subAnnoncerRecuperation(const QString& copie, const QString& raison);
+
+// A stop that comes while the end of the run waits on a question: unless the
+// save is done, the recovery file is written at once, then the program ends.
+void subFinSansAttendre();
+
+// The newest recovery file (beside the database or in the user's data
+// folder) written after the database last changed; empty when none is.
+QString fctRecuperationRecente();
+// At start: says that such a file exists, where, and how to use it.
+void subSignalerRecuperation();

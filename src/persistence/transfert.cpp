@@ -3,6 +3,7 @@
 #include "persistence/emplacement.h"
 
 #include "agenda/textes.h"
+#include "persistence/reprise.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/journal.h"
@@ -13,6 +14,9 @@
 
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
+#include <memory>
+#include <vector>
 
 using platform::Base;
 using platform::ErreurBase;
@@ -50,11 +54,11 @@ bool entier16(const Requete& r, int colonne, qint16& valeur)
     return true;
 }
 
-// An identifier must name one row for the save to reach it; a row whose
-// identifier we cannot hold is left alone in the file, never shown.
-bool identifiant(const Requete& r, int colonne, qint16& valeur)
+// An identifier must be a positive whole number; a row without one is left
+// alone in the file, never shown. Identifiers are 64-bit, as the file's.
+bool identifiant(const Requete& r, int colonne, qint64& valeur)
 {
-    return entier16(r, colonne, valeur) && valeur > 0;
+    return r.entier(colonne, valeur) && valeur > 0;
 }
 
 // An empty column leaves the field empty; reading it as text does just that.
@@ -63,16 +67,87 @@ void lireTexteSiPresent(const Requete& r, int colonne, QString& champ)
     champ = r.texte(colonne);
 }
 
+// What the save must know of each table: the columns the load reads (the
+// row's fingerprint covers them all) and the statements that write it. A
+// loaded row is reached by its rowid, never by its identifier column, which
+// the file may hold twice or in another form.
+struct TableDecrite {
+    const char* nom;
+    const char* colonnes;
+    const char* insertion;
+    const char* modification;  // without its WHERE; the rowid and the fingerprint follow
+    int parametreCle;          // the rowid's parameter
+    void (*ecrire)(Requete&, int);
+};
+
+const TableDecrite TABLE_CONTACT{
+    "contact",
+    "Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
+    " Telecopie, Societe, Portable, Email, Note",
+    "INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
+    " Telephone, Telecopie, Societe, Portable, Email, Note)"
+    " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
+    "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
+    " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
+    " Portable=?11, Email=?12, Note=?13",
+    14, &subEcrireContact};
+
+const TableDecrite TABLE_RENDEZVOUS{
+    "rendezvous",
+    "Id_rendezvous, Date, Heure_debut, Heure_fin, Titre, Description, Priorite, Id_contact",
+    "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
+    " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
+    "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
+    " Description=?5, Priorite=?6, Id_contact=?7",
+    8, &subEcrireRendezvous};
+
+// Where each loaded record came from: its row and that row's fingerprint.
+struct LigneChargee {
+    qint64 rowid = 0;
+    qint64 empreinte = 0;
+};
+// By slot; a slot past the end or with rowid 0 was not loaded.
+using LignesChargees = std::vector<LigneChargee>;
+LignesChargees lignesContact;
+LignesChargees lignesRendezvous;
+// The whole file as it was loaded (copieChargee reads imageChargee's bytes).
+struct LibererSqlite {
+    void operator()(unsigned char* p) const { sqlite3_free(p); }
+};
+std::unique_ptr<unsigned char, LibererSqlite> imageChargee;
+QByteArray copieChargee;
+// The keys the contact inserts of the save under way returned, by slot.
+const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
+
+int nbColonnes(const TableDecrite& t)
+{
+    return static_cast<int>(QByteArray(t.colonnes).count(',')) + 1;
+}
+
+QByteArray requeteLecture(const TableDecrite& t, const char* suite)
+{
+    return QByteArray("SELECT ") + t.colonnes + ", rowid FROM " + t.nom + suite;
+}
+
+void noterLigne(LignesChargees& lignes, int slot, const Requete& r, int n)
+{
+    qint64 rowid = 0;
+    r.entier(n, rowid);
+    if (lignes.size() <= static_cast<size_t>(slot))
+        lignes.resize(static_cast<size_t>(slot) + 1);
+    lignes[static_cast<size_t>(slot)] = {rowid, r.empreinte(n)};
+}
+
 void chargerContacts(Base& base)
 {
-    Requete r = base.preparer(
-        "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
-        " Telecopie, Societe, Portable, Email, Note FROM contact ORDER BY rowid");
+    const int n = nbColonnes(TABLE_CONTACT);
+    Requete r = base.preparer(requeteLecture(TABLE_CONTACT, " ORDER BY rowid").constData());
     while (r.suivante()) {
-        qint16 id = 0;
+        qint64 id = 0;
         if (!identifiant(r, 0, id))
             continue;
         Contact& c = tabContact[++dernierContact];
+        noterLigne(lignesContact, dernierContact, r, n);
         c.Id_contact = id;
         c.Nom = r.texte(1);
         QString* champs[] = {&c.Prenom, &c.Adresse1, &c.Adresse2, &c.CP, &c.Ville, &c.Pays,
@@ -92,16 +167,16 @@ bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCo
 
 void chargerRendezvous(Base& base)
 {
-    Requete r = base.preparer(
-        "SELECT Id_rendezvous, Date, Heure_debut, Heure_fin, Titre, Description, Priorite,"
-        " Id_contact FROM rendezvous ORDER BY rowid");
+    const int n = nbColonnes(TABLE_RENDEZVOUS);
+    Requete r = base.preparer(requeteLecture(TABLE_RENDEZVOUS, " ORDER BY rowid").constData());
     const QDate aujourdhui = fctTexteDate(strAujourdhui);
     const int heureCourante = platform::maintenant().time().hour();
     while (r.suivante()) {
-        qint16 id = 0;
+        qint64 id = 0;
         if (r.estVide(1) || r.estVide(2) || r.estVide(4) || !identifiant(r, 0, id))
             continue;
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
+        noterLigne(lignesRendezvous, dernierRendezvous, r, n);
         rv.Id_rendezvous = id;
         rv.Date = r.texte(1);
         rv.Heure_debut = r.texte(2);
@@ -110,25 +185,61 @@ void chargerRendezvous(Base& base)
         lireTexteSiPresent(r, 3, rv.Heure_fin);
         rv.Titre = fctCouperTitre(r.texte(4));
         lireTexteSiPresent(r, 5, rv.Description);
-        // A value that is no 16-bit number loads as its default; the row
-        // itself is only rewritten if the user changes this appointment.
+        // A value that is no number loads as its default; the row itself is
+        // only rewritten if the user changes this appointment.
         if (r.estVide(6) || !entier16(r, 6, rv.Priorite))
             rv.Priorite = 0;
-        if (r.estVide(7) || !entier16(r, 7, rv.Id_contact))
+        if (r.estVide(7) || !r.entier(7, rv.Id_contact))
             rv.Id_contact = 0;
     }
+}
+
+// Both tables must be plain tables of the file: a view or a virtual table
+// under their name is code the file brings with it. A missing one is said
+// by the engine when it is read.
+void exigerTables(Base& base)
+{
+    Requete r = base.preparer(
+        "SELECT type, sql FROM sqlite_schema WHERE lower(name) = ?1 AND type IN ('table', 'view')");
+    for (const char* nom : {"contact", "rendezvous"}) {
+        r.lierTexte(1, QString::fromLatin1(nom));
+        while (r.suivante())
+            if (r.texte(0) != QLatin1String("table")
+                || r.texte(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+                throw ErreurBase(SQLITE_OK, MSG_TABLE_DOUTEUSE.arg(QLatin1String(nom)));
+        r.reinitialiser();
+    }
+}
+
+// The file's image as SQLite hands it over, kept without another copy.
+QByteArray serialiser(Base& base)
+{
+    sqlite3_int64 taille = 0;
+    unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
+    if (!octets)
+        return {};
+    imageChargee.reset(octets);
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(octets), static_cast<qsizetype>(taille));
 }
 
 ResultatTransfert charger()
 {
     if (!fctBaseExiste())
         subFinBaseManquante(false);
+    lignesContact.clear();
+    lignesRendezvous.clear();
+    copieChargee.clear();
+    imageChargee.reset();
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
         base.executer("BEGIN");
+        exigerTables(base);
         chargerContacts(base);
         chargerRendezvous(base);
+        // The file as these records were read from it: the recovery file
+        // starts from it, so it keeps every row the load passed over.
+        copieChargee = serialiser(base);
         base.executer("COMMIT");
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
@@ -144,38 +255,101 @@ bool journauxVides()
     return true;
 }
 
-// Replays one journal: adds, then deletes, then changes, each reaching its
-// row by key. The key of a row added here is the one the insert returned.
-template <typename Record>
-void ecrireTable(Base& base, const Journal& journal, TableExtensible<Record>& table,
-                 const char* insertion, const char* suppression, const char* modification,
-                 qint16 Record::*id, void (*ecrire)(Requete&, int), int parametreCle)
+[[noreturn]] void conflit()
 {
-    std::unordered_map<int, qint64> clesAjoutees;
-    Requete ins = base.preparer(insertion);
+    throw ConflitSauvegarde{MSG_CONFLIT};
+}
+
+// The condition that a row is still the one a record was loaded from.
+QByteArray memeLigne(const TableDecrite& t, int parametre)
+{
+    return QByteArray(" WHERE rowid = ?") + QByteArray::number(parametre) + " AND empreinte("
+           + t.colonnes + ") = ?" + QByteArray::number(parametre + 1);
+}
+
+const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
+{
+    if (slot < 0 || static_cast<size_t>(slot) >= lignes.size() || lignes[static_cast<size_t>(slot)].rowid == 0)
+        conflit();
+    return lignes[static_cast<size_t>(slot)];
+}
+
+
+// Replays one journal: adds, then deletes, then changes. A delete or a
+// change must reach exactly the row its record was loaded from, still as it
+// was loaded; otherwise the file was changed or replaced behind our back.
+template <typename Table>
+void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, const Table& table,
+                 const LignesChargees& lignes,
+                 std::unordered_map<int, qint64>& clesAjoutees)
+{
+    Requete ins = base.preparer(t.insertion);
     for (int slot : journal.ajoute.entrees) {
-        ecrire(ins, slot);
+        t.ecrire(ins, slot);
         ins.executer();
         clesAjoutees[slot] = base.dernierId();
     }
-    Requete del = base.preparer(suppression);
+    // A record noted twice is written once.
+    std::unordered_set<int> faits;
+    Requete del = base.preparer((QByteArray("DELETE FROM ") + t.nom + memeLigne(t, 1)).constData());
     for (int slot : journal.supprime.entrees) {
-        del.lierEntier(1, table[slot].*id);
-        del.executer();
-    }
-    Requete upd = base.preparer(modification);
-    for (int slot : journal.modifie.entrees) {
-        const Record& rec = table[slot];
-        if (rec.estSupprime)
+        if (!faits.insert(slot).second)
             continue;
-        const auto ajoutee = clesAjoutees.find(slot);
-        const qint64 cle = ajoutee != clesAjoutees.end() ? ajoutee->second : rec.*id;
-        if (cle == 0)
-            continue;  // no row holds it
-        ecrire(upd, slot);
-        upd.lierEntier(parametreCle, cle);
-        upd.executer();
+        const LigneChargee& l = ligneChargee(lignes, slot);
+        del.lierEntier(1, l.rowid);
+        del.lierEntier(2, l.empreinte);
+        del.executer();
+        if (base.lignesModifiees() != 1)
+            conflit();
     }
+    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle)).constData());
+    for (int slot : journal.modifie.entrees) {
+        const auto& rec = table[slot];
+        // A deleted record is not rewritten; an added one's insert already
+        // wrote its latest values.
+        if (rec.estSupprime || clesAjoutees.count(slot) || !faits.insert(slot).second)
+            continue;
+        const LigneChargee& l = ligneChargee(lignes, slot);
+        t.ecrire(upd, slot);
+        upd.lierEntier(t.parametreCle, l.rowid);
+        upd.lierEntier(t.parametreCle + 1, l.empreinte);
+        upd.executer();
+        if (base.lignesModifiees() != 1)
+            conflit();
+    }
+}
+
+// A link written to a loaded contact must still name that contact's row as
+// it was loaded (checked before the contacts are written).
+void verifierLiens(Base& base)
+{
+    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(TABLE_CONTACT, 1)).constData());
+    // The live loaded contacts by identifier (the first of twins).
+    std::unordered_map<qint64, int> charges;
+    for (int k = dernierContact; k >= 1; --k)
+        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau)
+            charges[tabContact[k].Id_contact] = k;
+    std::unordered_set<int> verifies;
+    auto verifierLien = [&](int slot) {
+        const Rendezvous& rv = tabRendezvous[slot];
+        if (rv.estSupprime || rv.slotContactAjoute != 0 || rv.Id_contact == 0)
+            return;
+        const auto trouve = charges.find(rv.Id_contact);
+        if (trouve == charges.end() || !verifies.insert(trouve->second).second)
+            return;
+        const int contact = trouve->second;
+        const LigneChargee& l = ligneChargee(lignesContact, contact);
+        q.lierEntier(1, l.rowid);
+        q.lierEntier(2, l.empreinte);
+        const bool present = q.suivante();
+        q.reinitialiser();
+        if (!present)
+            conflit();
+    };
+    for (int slot : journalRendezvous.ajoute.entrees)
+        verifierLien(slot);
+    for (int slot : journalRendezvous.modifie.entrees)
+        verifierLien(slot);
 }
 
 ResultatTransfert sauvegarder()
@@ -189,29 +363,16 @@ ResultatTransfert sauvegarder()
         base.delaiOccupation(DELAI_VERROU_MS);
         base.executer("BEGIN IMMEDIATE");
         try {
-            ecrireTable(base, journalContact, tabContact,
-                        "INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
-                        " Telephone, Telecopie, Societe, Portable, Email, Note)"
-                        " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
-                        "DELETE FROM contact WHERE Id_contact = ?1",
-                        "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
-                        " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
-                        " Portable=?11, Email=?12, Note=?13 WHERE Id_contact = ?14",
-                        &Contact::Id_contact, &subEcrireContact, 14);
-            ecrireTable(base, journalRendezvous, tabRendezvous,
-                        "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
-                        " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
-                        "DELETE FROM rendezvous WHERE Id_rendezvous = ?1",
-                        "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
-                        " Description=?5, Priorite=?6, Id_contact=?7 WHERE Id_rendezvous = ?8",
-                        &Rendezvous::Id_rendezvous, &subEcrireRendezvous, 8);
+            subEcrireJournaux(base);
             base.executer("COMMIT");
-        } catch (const ErreurBase&) {
+        } catch (...) {
             sqlite3_exec(base.brut(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
     } catch (const ErreurBase& e) {
         return {false, fctRaisonErreur(e.code(), e.message())};
+    } catch (const ConflitSauvegarde& c) {
+        return {false, c.raison};
     }
     return {};
 }
@@ -240,8 +401,41 @@ void subPreparerBase()
 
 void subFinBaseManquante(bool sauvegarde)
 {
-    terminer(sauvegarde ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE, platform::Icone::Aucune,
-             platform::TITRE_APPLICATION);
+    if (!sauvegarde || journauxVides())
+        terminer(sauvegarde ? MSG_ERREUR_FERMETURE : MSG_ERREUR_OUVERTURE, platform::Icone::Aucune,
+                 platform::TITRE_APPLICATION);
+    // The file went away while the program ran: this run's changes go to the
+    // recovery file first, then the closing message, then where it is.
+    QString raison;
+    const QString copie = fctEcrireRecuperation(&raison);
+    platform::messageBox(MSG_ERREUR_FERMETURE, platform::Boutons::OK, platform::Icone::Aucune,
+                         platform::TITRE_APPLICATION);
+    subAnnoncerRecuperation(copie, raison);
+    platform::services().iconeTache(QString(), false);
+    platform::services().decrocher();
+    platform::finImmediate();
+}
+
+void subEcrireJournaux(Base& base)
+{
+    exigerTables(base);
+    verifierLiens(base);
+    std::unordered_map<int, qint64> clesContacts, clesRendezvous;
+    clesContactsAjoutes = &clesContacts;
+    try {
+        ecrireTable(base, TABLE_CONTACT, journalContact, tabContact, lignesContact, clesContacts);
+        ecrireTable(base, TABLE_RENDEZVOUS, journalRendezvous, tabRendezvous, lignesRendezvous,
+                    clesRendezvous);
+    } catch (...) {
+        clesContactsAjoutes = nullptr;
+        throw;
+    }
+    clesContactsAjoutes = nullptr;
+}
+
+const QByteArray& fctCopieChargee()
+{
+    return copieChargee;
 }
 
 ResultatTransfert subTransfert(bool sauvegarde)
@@ -270,12 +464,22 @@ void subEcrireRendezvous(Requete& ligne, int slot)
     rv.Description = fctCouperDescription(rv.Description);
     ligne.lierTexte(5, rv.Description);
     ligne.lierEntier(6, rv.Priorite);
-    ligne.lierEntier(7, rv.Id_contact);
+    qint64 lien = rv.Id_contact;
+    if (rv.slotContactAjoute != 0) {
+        // A contact added in this run: the key its insert just returned.
+        lien = 0;
+        if (clesContactsAjoutes)
+            if (const auto it = clesContactsAjoutes->find(rv.slotContactAjoute); it != clesContactsAjoutes->end())
+                lien = it->second;
+    }
+    ligne.lierEntier(7, lien);
 }
 
 QString fctRaisonErreur(int code, const QString& message)
 {
     switch (code & 0xff) {
+    case SQLITE_OK:
+        return message;  // a refusal of our own, already in French
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("La base de données est verrouillée par un autre programme.");

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -17,6 +18,64 @@ namespace {
 {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw ErreurBase(db ? sqlite3_extended_errcode(db) : code, QString::fromUtf8(msg));
+}
+
+// One stored value into a fingerprint: its kind, its size and its bytes.
+quint64 melanger(quint64 h, sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    const void* p = nullptr;
+    size_t n = 0;
+    qint64 entier = 0;
+    double reel = 0;
+    switch (type) {
+    case SQLITE_INTEGER:
+        entier = sqlite3_value_int64(v);
+        p = &entier;
+        n = sizeof entier;
+        break;
+    case SQLITE_FLOAT:
+        reel = sqlite3_value_double(v);
+        p = &reel;
+        n = sizeof reel;
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        p = sqlite3_value_blob(v);
+        n = static_cast<size_t>(sqlite3_value_bytes(v));
+        break;
+    default:
+        break;
+    }
+    // A word at a time: this runs over every loaded row, so it must be cheap;
+    // it only has to tell a changed row from the one read, not resist forgery.
+    constexpr quint64 K = 0x9E3779B97F4A7C15ull;
+    auto melangerMot = [](quint64 x, quint64 mot) {
+        x = (x ^ mot) * K;
+        return x ^ (x >> 29);
+    };
+    h = melangerMot(h, (static_cast<quint64>(type) << 56) ^ n);
+    const auto* o = static_cast<const unsigned char*>(p);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 mot;
+        std::memcpy(&mot, o + i, 8);
+        h = melangerMot(h, mot);
+    }
+    if (i < n) {
+        quint64 mot = 0;
+        std::memcpy(&mot, o + i, n - i);
+        h = melangerMot(h, mot);
+    }
+    return h;
+}
+
+void fonctionEmpreinte(sqlite3_context* contexte, int nb, sqlite3_value** valeurs)
+{
+    quint64 h = 0;
+    for (int i = 0; i < nb; ++i)
+        h = melanger(h, valeurs[i]);
+    sqlite3_result_int64(contexte, static_cast<qint64>(h));
 }
 
 } // namespace
@@ -38,6 +97,14 @@ Base::Base(const QString& chemin, Mode mode)
         throw ErreurBase(code, msg);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A trigger stored in the file would run inside our save, and a view
+    // named like a table can be endless: neither may act on our behalf.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_create_function(db_, "empreinte", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                            nullptr, fonctionEmpreinte, nullptr, nullptr);
 }
 
 Base::~Base()
@@ -182,6 +249,14 @@ bool Requete::entier(int colonne, qint64& valeur) const
     default:
         return false;
     }
+}
+
+qint64 Requete::empreinte(int nbColonnes) const
+{
+    quint64 h = 0;
+    for (int i = 0; i < nbColonnes; ++i)
+        h = melanger(h, sqlite3_column_value(stmt_, i));
+    return static_cast<qint64>(h);
 }
 
 } // namespace platform

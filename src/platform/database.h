@@ -23,7 +23,9 @@ private:
 
 class Requete;
 
-// An open connection to one SQLite file.
+// An open connection to one SQLite file. A file may come from anywhere:
+// the connection never runs its triggers or reads its views, and refuses the
+// changes that could damage the file's structure.
 class Base {
 public:
     enum class Mode { LectureSeule, LectureEcriture, Creation };
@@ -67,6 +69,10 @@ public:
     // The column as a whole number, if it is one (a real is rounded, a text
     // must read as a number as a whole). Fails for null and other texts.
     bool entier(int colonne, qint64& valeur) const;
+    // A fingerprint of the first columns' stored values exactly as they are
+    // (kind and bytes), to tell whether a row is still the one that was read.
+    // SQL statements of any connection get the same as empreinte(col, ...).
+    qint64 empreinte(int nbColonnes) const;
 
 private:
     [[noreturn]] void echec(int code) const;

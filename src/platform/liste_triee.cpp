@@ -38,7 +38,7 @@ void ListeTriee::ajouter(const QString& texte)
     insertItem(bas, texte);
 }
 
-void ListeTriee::remplir(QStringList textes)
+void ListeTriee::remplir(QStringList textes, const QList<int>& donnees)
 {
     std::vector<std::pair<QCollatorSortKey, int>> cles;
     cles.reserve(textes.size());
@@ -46,12 +46,13 @@ void ListeTriee::remplir(QStringList textes)
         cles.emplace_back(ordreAlphabetique().sortKey(textes[i]), i);
     std::stable_sort(cles.begin(), cles.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    QStringList triees;
-    triees.reserve(textes.size());
-    for (const auto& c : cles)
-        triees << textes[c.second];
     clear();
-    addItems(triees);
+    for (const auto& c : cles) {
+        auto* element = new QListWidgetItem(textes[c.second]);
+        if (c.second < donnees.size())
+            element->setData(Qt::UserRole, donnees[c.second]);
+        addItem(element);
+    }
 }
 
 void ListeTriee::vider()
@@ -73,6 +74,12 @@ QString ListeTriee::element(int index) const
 {
     const QListWidgetItem* i = item(index);
     return i ? i->text() : QString();
+}
+
+int ListeTriee::donnee(int index) const
+{
+    const QListWidgetItem* i = item(index);
+    return i ? i->data(Qt::UserRole).toInt() : 0;
 }
 
 // A right press leaves the selection alone, so a menu acts on the item

@@ -18,12 +18,16 @@ public:
     explicit ListeTriee(QWidget* parent = nullptr);
 
     void ajouter(const QString& texte);
-    // Replaces the items by these texts, sorted once.
-    void remplir(QStringList textes);
+    // Replaces the items by these texts, sorted once; equal texts keep their
+    // given order. Each item may carry a number (donnee) that names what it
+    // stands for, since two items may read the same.
+    void remplir(QStringList textes, const QList<int>& donnees = {});
     void vider();
     int listIndex() const;
     void setListIndex(int index);
     QString element(int index) const;
+    // The number carried by an item; 0 for none.
+    int donnee(int index) const;
     int nombre() const { return count(); }
 
 signals:

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace platform {
 
 ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
@@ -25,6 +27,9 @@ ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
     } else {
         ligne_ = new QLineEdit(this);
         ligne_->setFrame(false);
+        // No limit of its own: a longer stored text shown here must come
+        // back whole when the user changes another field.
+        ligne_->setMaxLength(std::numeric_limits<int>::max());
         disposition->addWidget(ligne_);
     }
 }
@@ -51,7 +56,7 @@ void ZoneTexte::setMaxLength(int longueur)
 {
     maximum_ = longueur;
     if (ligne_)
-        ligne_->setMaxLength(longueur > 0 ? longueur : 32767);
+        ligne_->setMaxLength(longueur > 0 ? longueur : std::numeric_limits<int>::max());
     else
         limiter();
 }
@@ -140,7 +145,7 @@ ListeLigne::ListeLigne(QWidget* parent, bool triee)
 {
 }
 
-void ListeLigne::ajouter(const QString& texte)
+void ListeLigne::ajouter(const QString& texte, int donnee)
 {
     int position = count();
     if (triee_) {
@@ -155,7 +160,7 @@ void ListeLigne::ajouter(const QString& texte)
         position = bas;
     }
     const QSignalBlocker bloque(this);
-    insertItem(position, texte);
+    insertItem(position, texte, donnee ? QVariant(donnee) : QVariant());
     if (count() == 1)
         setCurrentIndex(-1);  // adding selects nothing by itself
 }

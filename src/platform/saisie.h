@@ -62,8 +62,10 @@ class ListeLigne : public QComboBox {
     Q_OBJECT
 public:
     ListeLigne(QWidget* parent, bool triee);
-    void ajouter(const QString& texte);
+    // The item may carry a number (donnee) naming what it stands for.
+    void ajouter(const QString& texte, int donnee = 0);
     void vider();
+    int donnee(int index) const { return itemData(index).toInt(); }
     int listIndex() const { return currentIndex(); }
     void setListIndex(int index) { setCurrentIndex(index); }
     QString element(int index) const { return itemText(index); }

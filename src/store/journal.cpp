@@ -69,8 +69,11 @@ void noterSuppressionContact(int slot)
     // stored rows keep the old identifier, which is never given again.
     for (int k = 1; k <= dernierRendezvous; ++k) {
         Rendezvous& rv = tabRendezvous[k];
-        if (!rv.estSupprime && rv.Id_contact == c.Id_contact) {
+        const bool lie = rv.slotContactAjoute != 0 ? rv.slotContactAjoute == slot
+                                                    : c.Id_contact != 0 && rv.Id_contact == c.Id_contact;
+        if (!rv.estSupprime && lie) {
             rv.Id_contact = 0;
+            rv.slotContactAjoute = 0;
             rv.estModifie = true;
         }
     }

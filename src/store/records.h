@@ -18,7 +18,7 @@ struct Contact {
     QString Portable;
     QString Email;
     QString Note;
-    qint16 Id_contact = 0;   // given by the database; 0 for a contact added in this run
+    qint64 Id_contact = 0;   // given by the database; 0 for a contact added in this run
     bool estNouveau = false;
     bool estModifie = false;
     bool estSupprime = false;
@@ -32,9 +32,12 @@ struct Rendezvous {
     QString Titre;
     QString Description;
     qint16 Priorite = 0;  // 0 Faible, 1 Moyenne, 2 Haute
-    qint16 Id_contact = 0;     // linked contact, 0 = none
-    qint16 Id_rendezvous = 0;  // given by the database; 0 for one added in this run
+    qint64 Id_contact = 0;     // linked contact, 0 = none
+    qint64 Id_rendezvous = 0;  // given by the database; 0 for one added in this run
     bool estNouveau = false;
     bool estModifie = false;
     bool estSupprime = false;
+    // A link to a contact added in this run, which has no identifier yet:
+    // its slot. The save writes the key its insert returns.
+    int slotContactAjoute = 0;
 };

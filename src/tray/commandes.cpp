@@ -108,7 +108,7 @@ void menEnvoyerMail_Click()
     const int index = frmPrincipal->lstFContact->listIndex();
     if (index < 0)
         return;
-    const int slot = fctSlotContact(frmPrincipal->lstFContact->element(index));
+    const int slot = fctSlotLigne(index);
     if (slot == 0)
         return;
     const QString mailto = fctMailto(tabContact[slot].Email);

@@ -2,6 +2,7 @@
 #include "agenda/textes.h"
 #include "agenda/vue.h"
 #include "persistence/frm_chargement.h"
+#include "persistence/reprise.h"
 #include "platform/fenetres.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
@@ -64,6 +65,7 @@ void FrmPrincipal::Form_Load()
     // progress window's display, or right after it.
     QTimer::singleShot(50, this, [this] { construireSaisie(); });
     afficherChargement(this);
+    subSignalerRecuperation();
     construireSaisie();
     jouerDebut();
     subCompterRendezvous();

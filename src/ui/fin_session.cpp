@@ -28,8 +28,15 @@ void surSignal(int)
 
 void subQuitterSansQuestion()
 {
-    if (quitterApplication || !frmPrincipal)
-        return;  // already quitting: the save under way goes on
+    if (!frmPrincipal)
+        return;
+    if (quitterApplication) {
+        // Already quitting, so we are inside one of the end's dialogs (a
+        // save question, the recovery file's message): nobody may be there
+        // to answer it, and the session will not wait.
+        subFinSansAttendre();
+        return;
+    }
     quitterSansQuestion = true;
     quitterApplication = true;
     frmPrincipal->demanderFermeture();
@@ -51,6 +58,9 @@ void installerFinSession()
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &action, nullptr);
+    // Past a file-size limit a write must fail (the save is then refused as
+    // on a full disk), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [](QSessionManager&) { subQuitterSansQuestion(); }, Qt::DirectConnection);
 }

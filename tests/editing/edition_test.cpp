@@ -129,6 +129,142 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
     EXPECT_EQ(ligne("Zola Emile"), -1);
 }
 
+TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
+{
+    // The list redraws (menu strip, tray menu) and selects its first line
+    // while the panel is open: the change still goes to the contact it shows.
+    choisirLigne("Zola Emile");
+    f().imgBAction_Click(6);
+    subOuvrirMenu(1);
+    f().imgMenuPrincipal_Click(0);
+    f().imgMenuPrincipal_Click(0);
+    ASSERT_EQ(f().lstFContact->listIndex(), 0);
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
+    EXPECT_EQ(tabContact[4].Nom, QStringLiteral("Zola"));
+    EXPECT_EQ(tabContact[1].Nom, QStringLiteral("Dupont"));
+    EXPECT_TRUE(tabContact[1].Ville.isEmpty());
+    EXPECT_EQ(journalContact.modifie.entrees, Colonne{4});
+
+    // Deleted from a menu while its panel was open: what was typed is kept
+    // as a contact of its own.
+    choisirLigne("Dupont Jean");
+    f().imgBAction_Click(6);
+    noterSuppressionContact(1);
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Quimper"));
+    f().imgFAM_Bvalider_Click();
+    ASSERT_EQ(dernierContact, 5);
+    EXPECT_EQ(tabContact[5].Nom, QStringLiteral("Dupont"));
+    EXPECT_EQ(tabContact[5].Ville, QStringLiteral("Quimper"));
+}
+
+TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDeleted)
+{
+    rvSelectionne = 2;
+    f().imgBAction_Click(2);
+    rvSelectionne = 1;  // the agenda's selection moves meanwhile
+    f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
+    f().imgFModif_Bvalider_Click();
+    EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Banque (rendez-vous)"));
+    EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
+
+    rvSelectionne = 3;
+    f().imgBAction_Click(2);
+    noterSuppressionRendezvous(3);  // from a menu, while the panel is open
+    f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
+    f().imgFModif_Bvalider_Click();
+    ASSERT_EQ(dernierRendezvous, 4);
+    EXPECT_EQ(tabRendezvous[4].Titre, QStringLiteral("Courses du samedi"));
+    EXPECT_EQ(tabRendezvous[4].Date, QStringLiteral("06/03/2004"));
+    EXPECT_TRUE(tabRendezvous[4].estNouveau);
+}
+
+TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
+{
+    // "Le Gall Anne" names slots 2 (Nom "Le Gall") and 3 (Nom "Le"), in that order.
+    std::vector<int> lignesJumelles;
+    for (int i = 0; i < f().lstFContact->nombre(); ++i)
+        if (f().lstFContact->element(i) == QStringLiteral("Le Gall Anne"))
+            lignesJumelles.push_back(i);
+    ASSERT_EQ(lignesJumelles.size(), 2u);
+    f().lstFContact->setListIndex(lignesJumelles[1]);
+    f().imgBAction_Click(6);
+    EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le"));
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Vannes"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(tabContact[3].Ville, QStringLiteral("Vannes"));
+    EXPECT_TRUE(tabContact[2].Ville.isEmpty());
+
+    f().lstFContact->setListIndex(lignesJumelles[1]);
+    f().imgBAction_Click(7);
+    EXPECT_EQ(f().lblFContact_Text[5]->text(), QString());
+    EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral(" Vannes"));
+    f().imgFCVoir_Bvalider_Click();
+
+    f().lstFContact->setListIndex(lignesJumelles[1]);
+    reponses = {platform::Reponse::Oui};
+    f().imgBAction_Click(5);
+    EXPECT_TRUE(tabContact[3].estSupprime);
+    EXPECT_FALSE(tabContact[2].estSupprime);
+
+    // The appointment panels' contact lists tell twins apart the same way.
+    subViderContact(false);
+    sql("UPDATE contact SET Nom = 'Le Gall', Prenom = 'Anne' WHERE Id_contact = 1");
+    tabContact[1].Nom = QStringLiteral("Le Gall");
+    tabContact[1].Prenom = QStringLiteral("Anne");
+    heureSelectionnee = 14;
+    f().imgBAction_Click(0);
+    f().txtFAjout_Titre->setTexte(QStringLiteral("Avec la seconde"));
+    int seconde = -1;
+    for (int i = 0; i < f().lstFAjout_ContactRV->nombre(); ++i)
+        if (f().lstFAjout_ContactRV->element(i) == QStringLiteral("Le Gall Anne"))
+            seconde = i;
+    f().lstFAjout_ContactRV->setListIndex(seconde);
+    f().imgFAjout_Bajouter_Click();
+    EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 2);
+    rvSelectionne = dernierRendezvous;
+    f().imgBAction_Click(2);
+    EXPECT_EQ(f().lstFModif_ContactRV->listIndex(), seconde);
+}
+
+TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
+{
+    saisirContact("Neuf", "Contact");
+    f().imgFAM_Bvalider_Click();
+    saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
+    f().imgFAjout_Bajouter_Click();
+    const int rv = dernierRendezvous;
+    rvSelectionne = rv;
+    f().imgBAction_Click(3);
+    EXPECT_EQ(f().lblFVoir_Contact->text(), QStringLiteral("avec Neuf Contact"));
+    f().imgFVoir_Bvalider_Click();
+    rvSelectionne = rv;
+    f().imgBAction_Click(2);
+    EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Neuf Contact"));
+    f().imgFModif_BAnnuler_Click();
+    quitterApplication = true;
+    f().demanderFermeture();
+    EXPECT_EQ(lignes("SELECT c.Nom FROM rendezvous r JOIN contact c ON c.Id_contact = r.Id_contact"
+                     " WHERE r.Titre = 'Avec le nouveau'"),
+              QStringList{"Neuf"});
+}
+
+TEST_F(EditionTest, ChangingOneFieldLeavesLongStoredFieldsWhole)
+{
+    tabContact[4].Adresse1 = QString(40000, u'a');
+    tabContact[4].Societe = QString(80, u's');
+    tabContact[4].Note = QString(400, u'n');
+    choisirLigne("Zola Emile");
+    f().imgBAction_Click(6);
+    f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
+    f().imgFAM_Bvalider_Click();
+    EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
+    EXPECT_EQ(tabContact[4].Adresse1.size(), 40000);
+    EXPECT_EQ(tabContact[4].Societe.size(), 80);
+    EXPECT_EQ(tabContact[4].Note.size(), 400);
+}
+
 TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
 {
     tabContact[1].Societe = QStringLiteral("ACME");

@@ -122,14 +122,17 @@ TEST_F(ChargementTest, MalformedNumbersNeverStopTheLoad)
     for (const char* r : rangees)
         sql(QStringLiteral("INSERT INTO rendezvous VALUES ") + r);
     subTransfert(false);
-    ASSERT_EQ(dernierRendezvous, 3);
+    ASSERT_EQ(dernierRendezvous, 4);
     EXPECT_EQ(tabRendezvous[1].Priorite, 2);
     EXPECT_EQ(tabRendezvous[1].Id_contact, 3);
-    EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("priorité texte"));
-    EXPECT_EQ(tabRendezvous[2].Priorite, 0);
-    EXPECT_EQ(tabRendezvous[2].Id_contact, 0);
-    EXPECT_EQ(tabRendezvous[3].Priorite, 2);
-    EXPECT_EQ(tabRendezvous[3].Id_contact, -3);
+    // Identifiers are 64-bit: one past 32767 is shown like any other.
+    EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("id trop grand"));
+    EXPECT_EQ(tabRendezvous[2].Id_rendezvous, 70000);
+    EXPECT_EQ(tabRendezvous[3].Titre, QStringLiteral("priorité texte"));
+    EXPECT_EQ(tabRendezvous[3].Priorite, 0);
+    EXPECT_EQ(tabRendezvous[3].Id_contact, 99999);
+    EXPECT_EQ(tabRendezvous[4].Priorite, 2);
+    EXPECT_EQ(tabRendezvous[4].Id_contact, -3);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -86,6 +87,75 @@ TEST_F(RepriseTest, GivingUpAfterAnswersNamesTheRecoveryFile)
     EXPECT_TRUE(messages[1].texte.contains(copie()));
     EXPECT_EQ(contenuBase(), QByteArray("plus une base"));
     verifierCopie(copie());
+}
+
+TEST_F(RepriseTest, TheRecoveryFileIsTheLoadedFileWithTheRunApplied)
+{
+    // Rows the load passes over, keys past a deleted one, and links to them.
+    resetProgramState();
+    sql("DELETE FROM contact; DELETE FROM rendezvous");
+    sql("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'Ancien', 'Contact'),"
+        " (2, 'Parti', 'Bientôt'), (3, 'Gardé', 'Lien')");
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Titre, Id_contact) VALUES"
+        " ('05/03/2004', '10:00', 'Avec Gardé', 3), (NULL, '11:00', 'Sans date', 2)");
+    subTransfert(false);
+    noterSuppressionContact(2);
+    const int c = noterAjoutContact();
+    tabContact[c].Nom = QStringLiteral("Nouveau");
+    tabContact[c].Prenom = QStringLiteral("Venu");
+    const int r = noterAjoutRendezvous();
+    tabRendezvous[r] = Rendezvous{"06/03/2004", "09:00", "10:00", "Avec Nouveau", "", 0, 0, 0, true};
+    tabRendezvous[r].slotContactAjoute = c;
+    const QString chemin = fctEcrireRecuperation();
+    ASSERT_FALSE(chemin.isEmpty());
+    platform::Base b(chemin, platform::Base::Mode::LectureSeule);
+    auto rangees = [&b](const char* requete) {
+        QStringList l;
+        platform::Requete q = b.preparer(requete);
+        while (q.suivante())
+            l << q.texte(0);
+        return l;
+    };
+    EXPECT_EQ(rangees("SELECT Id_contact || ':' || Nom FROM contact ORDER BY rowid"),
+              (QStringList{"1:Ancien", "3:Gardé", "4:Nouveau"}));
+    EXPECT_EQ(rangees("SELECT r.Titre || ':' || coalesce(c.Nom, '-') FROM rendezvous r"
+                      " LEFT JOIN contact c ON c.Id_contact = r.Id_contact ORDER BY r.rowid"),
+              (QStringList{"Avec Gardé:Gardé", "Sans date:-", "Avec Nouveau:Nouveau"}));
+}
+
+TEST_F(RepriseTest, ADiaryInWriteAheadModeGivesAReadableRecoveryFile)
+{
+    resetProgramState();
+    sql("PRAGMA journal_mode = WAL");
+    subTransfert(false);
+    const int c = noterAjoutContact();
+    tabContact[c].Nom = QStringLiteral("Nouveau");
+    tabContact[c].Prenom = QStringLiteral("Venu");
+    noterSuppressionContact(2);
+    tabRendezvous[1].Titre = QStringLiteral("Dentiste (contrôle)");
+    noterModificationRendezvous(1);
+    verifierCopie(fctEcrireRecuperation());
+}
+
+TEST_F(RepriseTest, TheRecoveryFileIsCreatedAfreshWithTheDiarysPermissions)
+{
+    QFile::setPermissions(cheminBase(), QFile::ReadOwner | QFile::WriteOwner);
+    // Another user planted a link under the name the file would take.
+    QTemporaryDir ailleurs;
+    const QString cible = ailleurs.filePath("vole.mdb");
+    const QString piege = dossier.filePath("bdd-recuperation-20040305-142000.mdb");
+    ASSERT_TRUE(QFile::link(cible, piege));
+    const QString chemin = fctEcrireRecuperation();
+    EXPECT_FALSE(QFile::exists(cible));
+    EXPECT_EQ(QFileInfo(piege).symLinkTarget(), cible);
+    ASSERT_FALSE(chemin.isEmpty());
+    EXPECT_NE(chemin, piege);
+    EXPECT_FALSE(QFileInfo(chemin).isSymLink());
+    const auto droits = QFile::permissions(chemin);
+    EXPECT_TRUE(droits.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_FALSE(droits & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    QFile::remove(piege);
+    verifierCopie(chemin);
 }
 
 TEST_F(RepriseTest, AFullDiskRefusesTheSaveAndLeavesTheFile)

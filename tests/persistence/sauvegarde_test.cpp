@@ -4,6 +4,7 @@
 #include "store/state.h"
 #include "support/fixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -182,16 +183,120 @@ TEST_F(SauvegardeTest, AFileThatIsNoLongerADatabaseIsNotOverwritten)
     EXPECT_EQ(contenuBase(), QByteArray(4096, 'z'));
 }
 
-TEST_F(SauvegardeTest, MissingFileAtShutdownShowsTheClosingMessageAndWritesNothing)
+TEST_F(SauvegardeTest, MissingFileAtShutdownShowsTheClosingMessageThenKeepsTheRunInARecoveryFile)
 {
+    contactsEnBase({"A"});
     subTransfert(false);
     ajouterContact("C");
     QFile::remove(cheminBase());
     EXPECT_THROW(subTransfert(true), FinDemandee);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
+    const QString copie = dossier.filePath("bdd-recuperation-20040305-142000.mdb");
+    EXPECT_TRUE(messages[1].texte.contains(copie));
     EXPECT_EQ(appelsSysteme, (QStringList{"iconeTache(,0)", "decrocher", "fin"}));
     EXPECT_FALSE(QFile::exists(cheminBase()));
+    QFile::rename(copie, cheminBase());
+    EXPECT_EQ(noms(), (QStringList{"1:A", "2:C"}));
+}
+
+TEST_F(SauvegardeTest, MissingFileWithNothingChangedOnlySaysSo)
+{
+    subTransfert(false);
+    QFile::remove(cheminBase());
+    EXPECT_THROW(subTransfert(true), FinDemandee);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
+    EXPECT_TRUE(QDir(dossier.path()).entryList({"bdd-recuperation-*"}).isEmpty());
+}
+
+TEST_F(SauvegardeTest, AFileChangedOrReplacedSinceTheLoadRefusesTheSaveAsAConflict)
+{
+    // Each case changes the file behind the program's back, then the run
+    // changes or deletes a loaded contact; nothing may be written.
+    const struct { const char* nom; const char* autreProgramme; bool supprimer; } cas[] = {
+        {"row rewritten", "UPDATE contact SET Nom = 'Autre' WHERE Id_contact = 1", false},
+        {"row deleted", "DELETE FROM contact WHERE Id_contact = 1", false},
+        {"file replaced", "DELETE FROM contact; INSERT INTO contact (Id_contact, Nom, Prenom)"
+                          " VALUES (1, 'Étranger', 'X'), (2, 'Inconnu', 'Y')", true},
+        {"deleted row rewritten", "UPDATE contact SET Note = 'ajout' WHERE Id_contact = 1", true},
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        sql("DELETE FROM contact; INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'A', 'P'), (2, 'B', 'P')");
+        subTransfert(false);
+        ajouterContact("C");
+        if (c.supprimer)
+            noterSuppressionContact(1);
+        else {
+            tabContact[1].Ville = QStringLiteral("Lyon");
+            noterModificationContact(1);
+        }
+        sql(QString::fromUtf8(c.autreProgramme));
+        const QByteArray avant = contenuBase();
+        const ResultatTransfert r = subTransfert(true);
+        EXPECT_FALSE(r.reussi) << c.nom;
+        EXPECT_EQ(r.raison, MSG_CONFLIT) << c.nom;
+        EXPECT_EQ(contenuBase(), avant) << c.nom;
+    }
+}
+
+TEST_F(SauvegardeTest, RowsAreReachedByTheirOwnRowNotByTheirIdentifierColumn)
+{
+    // A table without a key: two rows share an identifier, one holds it as text.
+    sql("DROP TABLE contact");
+    sql("CREATE TABLE contact (Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
+        " Telephone, Telecopie, Societe, Portable, Email, Note)");
+    sql("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'Premier', 'P'), (1, 'Voisin', 'P'),"
+        " ('3', 'Texte', 'P'), (40000, 'Lointain', 'P')");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 4);
+    tabContact[1].Ville = QStringLiteral("Brest");
+    noterModificationContact(1);
+    tabContact[3].Ville = QStringLiteral("Nantes");
+    noterModificationContact(3);
+    tabContact[4].Ville = QStringLiteral("Rennes");
+    noterModificationContact(4);
+    noterSuppressionContact(2);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT quote(Id_contact) || ':' || Nom || ':' || coalesce(Ville, '') FROM contact ORDER BY rowid"),
+              (QStringList{"1:Premier:Brest", "'3':Texte:Nantes", "40000:Lointain:Rennes"}));
+}
+
+TEST_F(SauvegardeTest, ALinkToAContactAddedThisRunGetsItsKey)
+{
+    contactsEnBase({"A", "B"});
+    subTransfert(false);
+    const int c = ajouterContact("Nouveau");
+    const int r = noterAjoutRendezvous();
+    tabRendezvous[r] = Rendezvous{"06/03/2004", "14:00", "15:00", "Avec lui", "", 0, 0, 0, true};
+    tabRendezvous[r].slotContactAjoute = c;
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT Id_contact FROM rendezvous"), QStringList{"3"});
+}
+
+TEST_F(SauvegardeTest, TriggersAndViewsOfTheFileNeverAct)
+{
+    contactsEnBase({"A", "B"});
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Titre) VALUES ('05/03/2004', '10:00', 'Gardé')");
+    sql("CREATE TRIGGER efface AFTER UPDATE ON contact BEGIN DELETE FROM rendezvous; END");
+    subTransfert(false);
+    tabContact[1].Ville = QStringLiteral("Lyon");
+    noterModificationContact(1);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT Titre FROM rendezvous"), QStringList{"Gardé"});
+    EXPECT_EQ(lignes("SELECT Ville FROM contact WHERE Id_contact = 1"), QStringList{"Lyon"});
+
+    // A view in a table's place: the load refuses the file, in French.
+    resetProgramState();
+    sql("ALTER TABLE contact RENAME TO vrai");
+    sql("CREATE VIEW contact AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+        " SELECT i AS Id_contact, '' AS Nom, '' AS Prenom, '' AS Adresse1, '' AS Adresse2, '' AS CP,"
+        " '' AS Ville, '' AS Pays, '' AS Telephone, '' AS Telecopie, '' AS Societe, '' AS Portable,"
+        " '' AS Email, '' AS Note FROM n");
+    EXPECT_THROW(subTransfert(false), FinDemandee);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().texte.contains(QStringLiteral("digne de confiance")));
 }
 
 TEST_F(SauvegardeTest, LongJournalsAreReplayedWhole)

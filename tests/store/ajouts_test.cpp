@@ -67,9 +67,9 @@ TEST_F(AjoutsTest, ContactsAreCheckedCutJournalledAndAnnounced)
         {contact("", "Émile"), RefusAjout::FormulaireIncomplet},
         {contact("Zola", ""), RefusAjout::FormulaireIncomplet},
     };
-    for (const Cas& c : cas) {
-        const ResultatAjout refus = fctAjouterContact(c.contact);
-        EXPECT_EQ(refus.refus, c.refus);
+    for (const Cas& unCas : cas) {
+        const ResultatAjout refus = fctAjouterContact(unCas.contact);
+        EXPECT_EQ(refus.refus, unCas.refus);
         EXPECT_EQ(refus.slot, 0);
     }
     EXPECT_EQ(dernierContact, 1);

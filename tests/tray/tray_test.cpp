@@ -118,7 +118,7 @@ TEST_F(TrayTest, MailIsOnlyMailtoAndTheEncodedAddress)
         EXPECT_EQ(fctMailto(QString::fromUtf8(c.adresse)), QString::fromUtf8(c.attendu)) << c.adresse;
 }
 
-TEST_F(TrayTest, SendMailUsesTheLowerSlotOrSaysThereIsNone)
+TEST_F(TrayTest, SendMailUsesTheChosenLineOrSaysThereIsNone)
 {
     subOuvrirMenu(1);
     auto choisir = [this](const char* t) {
@@ -126,9 +126,14 @@ TEST_F(TrayTest, SendMailUsesTheLowerSlotOrSaysThereIsNone)
             if (f().lstFContact->element(i) == QString::fromUtf8(t))
                 f().lstFContact->setListIndex(i);
     };
-    choisir("Zola Emile");
-    frmMenu->menEnvoyerMail->trigger();
-    EXPECT_EQ(urls, QStringList{"mailto:emile@example.org"});
+    // Two contacts of the same name: each line reaches its own.
+    for (int i = 0; i < f().lstFContact->nombre(); ++i)
+        if (f().lstFContact->element(i) == QStringLiteral("Zola Emile")) {
+            f().lstFContact->setListIndex(i);
+            frmMenu->menEnvoyerMail->trigger();
+        }
+    EXPECT_EQ(urls, (QStringList{"mailto:emile@example.org", "mailto:autre@example.org"}));
+    urls.clear();
     for (const char* sans : {"Sans Mail", "Pirate Jean"}) {
         choisir(sans);
         frmMenu->menEnvoyerMail->trigger();
@@ -136,7 +141,7 @@ TEST_F(TrayTest, SendMailUsesTheLowerSlotOrSaysThereIsNone)
         EXPECT_EQ(messages.back().titre, QStringLiteral("Email du contact manquant !"));
         EXPECT_EQ(messages.back().icone, platform::Icone::Information);
     }
-    EXPECT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls.isEmpty());
 }
 
 TEST_F(TrayTest, WebPageIsTheShippedPage)

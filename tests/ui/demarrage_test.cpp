@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -134,15 +135,16 @@ TEST_F(DemarrageTest, CloseButtonAsksAndSavesOnlyOnYes)
     EXPECT_FALSE(iconeNormale);
 }
 
-TEST_F(DemarrageTest, DatabaseRemovedWhileRunningEndsAtQuitWithoutWriting)
+TEST_F(DemarrageTest, DatabaseRemovedWhileRunningEndsAtQuitWithARecoveryFile)
 {
     demarrer();
     noterAjoutContact();
     QFile::remove(cheminBase());
     quitterApplication = true;
     EXPECT_THROW(f().demanderFermeture(), FinDemandee);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].texte, MSG_ERREUR_FERMETURE);
+    EXPECT_TRUE(messages[1].texte.contains(QStringLiteral("bdd-recuperation-")));
     EXPECT_TRUE(appelsSysteme.endsWith("fin"));
     EXPECT_FALSE(QFile::exists(cheminBase()));
 }
@@ -186,6 +188,29 @@ TEST_F(DemarrageTest, RefusedSaveOffersRetryThenARecoveryCopy)
     platform::Requete r = b.preparer("SELECT Nom || ' ' || Prenom FROM contact");
     ASSERT_TRUE(r.suivante());
     EXPECT_EQ(r.texte(0), QStringLiteral("Martin Paul"));
+}
+
+TEST_F(DemarrageTest, ARecoveryFileNewerThanTheDatabaseIsMentionedAtStart)
+{
+    creerBase();
+    const QString ancienne = dossier.filePath(QStringLiteral("bdd-recuperation-20040101-080000.mdb"));
+    const QString recente = dossier.filePath(QStringLiteral("bdd-recuperation-20040305-142000.mdb"));
+    for (const QString& chemin : {ancienne, recente}) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QDateTime base = QFileInfo(cheminBase()).lastModified();
+    QFile a(ancienne), r(recente);
+    a.open(QIODevice::ReadWrite);
+    r.open(QIODevice::ReadWrite);
+    a.setFileTime(base.addSecs(-60), QFileDevice::FileModificationTime);
+    r.setFileTime(base.addSecs(60), QFileDevice::FileModificationTime);
+    a.close();
+    r.close();
+    demarrer();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].texte.contains(recente));
+    EXPECT_TRUE(messages[0].texte.contains(QStringLiteral("remplacez la base de données")));
 }
 
 } // namespace
