@@ -3,6 +3,7 @@
 #include "platform/son.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace platform {
@@ -18,6 +19,7 @@ Services defauts()
     s.finImmediate = [] { std::_Exit(0); };
     s.maintenant = [] { return QDateTime::currentDateTime(); };
     s.dossierProgramme = [] { return QCoreApplication::applicationDirPath(); };
+    s.nomExecutable = [] { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); };
     s.iconeTache = [](const QString&, bool) {};
     s.decrocher = [] {};
     s.nombrePeripheriquesSon = compterPeripheriquesAlsa;
@@ -62,6 +64,11 @@ QString dossierProgramme()
 QString cheminFichier(const QString& nom)
 {
     return dossierProgramme() + QLatin1Char('/') + nom;
+}
+
+QString cheminExecutable()
+{
+    return cheminFichier(services().nomExecutable());
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@ struct Services {
     std::function<void()> finImmediate;            // must not return in the real program
     std::function<QDateTime()> maintenant;
     std::function<QString()> dossierProgramme;
+    std::function<QString()> nomExecutable;        // the program file's own name, as run
     // Tray icon and tray hook removal, needed by the emergency end paths.
     std::function<void(const QString&, bool)> iconeTache;
     std::function<void()> decrocher;
@@ -48,5 +49,6 @@ Reponse messageBox(const QString& texte, Boutons boutons = Boutons::OK,
 QDateTime maintenant();
 QString dossierProgramme();
 QString cheminFichier(const QString& nom);  // a file in the program's folder
+QString cheminExecutable();                 // the program file itself
 
 } // namespace platform
