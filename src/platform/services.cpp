@@ -16,7 +16,7 @@ Services defauts()
     s.messageBox = [](const DemandeMessage& d) {
         return d.boutons == Boutons::OuiNon ? Reponse::Non : Reponse::OK;
     };
-    s.finImmediate = [] { std::_Exit(0); };
+    s.finImmediate = [] { std::_Exit(EXIT_FAILURE); };  // only fatal ends come here
     s.maintenant = [] { return QDateTime::currentDateTime(); };
     s.dossierProgramme = [] { return QCoreApplication::applicationDirPath(); };
     s.nomExecutable = [] { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); };
@@ -48,7 +48,7 @@ Reponse messageBox(const QString& texte, Boutons boutons, Icone icone, const QSt
 void finImmediate()
 {
     services().finImmediate();
-    std::_Exit(0);  // a double that returns still ends nothing it should not
+    std::_Exit(EXIT_FAILURE);  // a double that returns still ends nothing it should not
 }
 
 QDateTime maintenant()

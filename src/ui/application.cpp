@@ -24,12 +24,13 @@ int lancerCorvane(int argc, char** argv)
     // the building of the windows instead of before the first text.
     std::thread polices([] { QFontDatabase::families(); });
 
+    // Before the lock: a lock that cannot be taken is said in a box.
+    platform::installerBoitesMessage();
     if (!fctPremiereInstance()) {
         polices.join();
         return 0;  // another instance runs: leave it alone, silently
     }
 
-    platform::installerBoitesMessage();
     platform::services().iconeTache = subIconeTache;
     platform::services().decrocher = subDecrocher;
 
