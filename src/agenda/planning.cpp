@@ -54,6 +54,8 @@ void subAfficherPlanning()
             Controle* c = f.imgHeurePlanning[col][i];
             c->setPicture(compte[i] > 0 ? f.imgResPrioritecouleur[priorite[i]] : f.imgResVide.image());
             c->setTip(compte[i] > 0 ? QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[i]) : QString());
+            if (c->accessibleName() != c->toolTip())
+                c->setAccessibleName(c->toolTip());  // a drawn cell reads as its tip
             c->Tag = etiquette(col - w, i);
         }
         subDecalerJour(1, true);

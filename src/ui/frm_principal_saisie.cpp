@@ -28,7 +28,9 @@ T* place(T* w, int l, int t, int largeur, int hauteur, const QString& nom)
 Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, const QFont& police,
                     QColor texte, const QString& nom)
 {
-    auto* c = place(new Controle(parent), l, t, largeur, hauteur, nom);
+    // The label reads as its text; what it holds is its description.
+    auto* c = place(new Controle(parent), l, t, largeur, hauteur, QString());
+    c->setAccessibleDescription(nom);
     c->setFont(police);
     couleur(c, QPalette::WindowText, texte);
     return c;
@@ -37,6 +39,7 @@ Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, con
 ZoneTexte* zone(QWidget* parent, bool multi, int l, int t, int largeur, int hauteur, const QString& nom)
 {
     auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, nom);
+    z->editeur()->setAccessibleName(nom);  // the box a screen reader lands on
     z->setFont(verdana(9));
     couleur(z->editeur(), QPalette::Text, QColor(0x40, 0x40, 0x40));
     couleur(z->editeur(), QPalette::Base, Qt::white);
