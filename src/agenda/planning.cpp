@@ -64,6 +64,18 @@ void subAfficherPlanning()
     subJourSemaine();
 }
 
+namespace {
+
+// The summary lines are auto-sized: as wide as their text, so a long count
+// keeps its "!" and a click beside the text opens nothing.
+void ecrireLigne(Controle* ligne, const QString& texte)
+{
+    ligne->setText(texte);
+    ligne->adjustSize();
+}
+
+} // namespace
+
 void subCompterRendezvous()
 {
     FrmPrincipal& f = *frmPrincipal;
@@ -85,10 +97,10 @@ void subCompterRendezvous()
             ++nbSemaine;
     }
     if (jour == fctTexteDate(strAujourdhui))
-        f.lblInfoRendezvous[0]->setText(
-            QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));
+        ecrireLigne(f.lblInfoRendezvous[0],
+                    QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));
     else
-        f.lblInfoRendezvous[0]->setText(QStringLiteral("Vous avez %1 rendez-vous ce jour !").arg(nbJour));
-    f.lblInfoRendezvous[1]->setText(
-        QStringLiteral("Vous avez encore %1 rendez-vous cette semaine !").arg(nbSemaine));
+        ecrireLigne(f.lblInfoRendezvous[0], QStringLiteral("Vous avez %1 rendez-vous ce jour !").arg(nbJour));
+    ecrireLigne(f.lblInfoRendezvous[1],
+                QStringLiteral("Vous avez encore %1 rendez-vous cette semaine !").arg(nbSemaine));
 }

@@ -3,6 +3,8 @@
 
 #include "platform/saisie.h"
 
+#include <QGuiApplication>
+
 using platform::px;
 
 namespace {
@@ -74,7 +76,7 @@ void FrmPrincipal::construirePanneauxContact()
     const int hauts[10] = {795, 1080, 1560, 1920, 2280, 2640, 3000, 3240, 3480, 3870};
     for (int i = 0; i < 10; ++i)
         lblFContact_Text.definir(i, etiquette(pctMenuVoirContact, 840, hauts[i], 4215, 225, verdana(9),
-                                              i <= 1 ? QColor(0x1f, 0x6f, 0x78) : GRIS,
+                                              i <= 1 ? QGuiApplication::palette().color(QPalette::Highlight) : GRIS,
                                               QStringLiteral("Contact %1").arg(i)));
     txtFContactVoir_Text = zone(pctMenuVoirContact, true, 360, 4560, 4770, 1335, QStringLiteral("Note"));
     txtFContactVoir_Text->setReadOnly(true);
@@ -102,10 +104,10 @@ void FrmPrincipal::construirePanneauxRV()
         *p.fin = place(new SelecteurHeure(p.fond), 495, 2400, 1350, 285, QStringLiteral("Fin"));
         (*p.debut)->setTime(QTime(8, 0));
         (*p.fin)->setTime(QTime(9, 0));
-        *p.priorite = place(new ListeLigne(p.fond, false), 2850, 2400, 1350, 285, QStringLiteral("Priorité"));
+        *p.priorite = place(new ListeLigne(p.fond, false), 2850, 2400, 1350, 225, QStringLiteral("Priorité"));
         *p.titre = zone(p.fond, false, 480, 3120, 4440, 225, QStringLiteral("Titre"));
         *p.description = zone(p.fond, true, 495, 3810, 4440, 1560, QStringLiteral("Description"));
-        *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 285, QStringLiteral("Contact"));
+        *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 225, QStringLiteral("Contact"));
         for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.debut, *p.fin, *p.priorite, *p.contact}) {
             w->setFont(verdana(8.5));
             couleur(w, QPalette::Text, GRIS);
