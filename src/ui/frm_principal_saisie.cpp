@@ -74,10 +74,12 @@ void FrmPrincipal::construirePanneauxContact()
     }
 
     const int hauts[10] = {795, 1080, 1560, 1920, 2280, 2640, 3000, 3240, 3480, 3870};
+    const char* contenus[10] = {"Contact", "Contact", "Adresse", "Complément d'adresse", "Code postal et ville",
+                                "Pays", "Téléphone", "Télécopie", "Portable", "Email"};
     for (int i = 0; i < 10; ++i)
         lblFContact_Text.definir(i, etiquette(pctMenuVoirContact, 840, hauts[i], 4215, 225, verdana(9),
                                               i <= 1 ? QGuiApplication::palette().color(QPalette::Highlight) : GRIS,
-                                              QStringLiteral("Contact %1").arg(i)));
+                                              QString::fromUtf8(contenus[i])));
     txtFContactVoir_Text = zone(pctMenuVoirContact, true, 360, 4560, 4770, 1335, QStringLiteral("Note"));
     txtFContactVoir_Text->setReadOnly(true);
     txtFContactVoir_Text->setMaxLength(253);

@@ -107,6 +107,8 @@ TEST_F(VuesTest, ScreenReadersReadWhatIsShown)
     subVoirRV(3);
     EXPECT_EQ(nom(f().lblFVoir_Titre), QStringLiteral("Réunion reportée"));
     EXPECT_EQ(f().lblFVoir_Titre->accessibleDescription(), QStringLiteral("Titre"));
+    EXPECT_EQ(f().lblFContact_Text[9]->accessibleDescription(), QStringLiteral("Email"));
+    EXPECT_TRUE(f().lblFContact_Text[9]->accessibleName().isEmpty());
 }
 
 TEST_F(VuesTest, PlanningFillsTheWeekWithTagsAndRestoresTheDay)
