@@ -40,8 +40,10 @@ Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, con
 
 ZoneTexte* zone(QWidget* parent, bool multi, int l, int t, int largeur, int hauteur, const QString& nom)
 {
-    auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, nom);
-    z->editeur()->setAccessibleName(nom);  // the box a screen reader lands on
+    // The box a screen reader lands on is the editor inside: it bears the
+    // caption, and its frame none, so the caption is not read twice.
+    auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, QString());
+    z->editeur()->setAccessibleName(nom);
     z->setFont(verdana(9));
     couleur(z->editeur(), QPalette::Text, QColor(0x40, 0x40, 0x40));
     couleur(z->editeur(), QPalette::Base, Qt::white);
@@ -110,6 +112,9 @@ void FrmPrincipal::construirePanneauxRV()
         *p.titre = zone(p.fond, false, 480, 3120, 4440, 225, QStringLiteral("Titre"));
         *p.description = zone(p.fond, true, 495, 3810, 4440, 1560, QStringLiteral("Description"));
         *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 225, QStringLiteral("Contact"));
+        // On the accessibility bus a list reads as its chosen item: its caption goes in the description.
+        for (QWidget* w : std::initializer_list<QWidget*>{*p.priorite, *p.contact})
+            w->setAccessibleDescription(w->accessibleName());
         for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.debut, *p.fin, *p.priorite, *p.contact}) {
             w->setFont(verdana(8.5));
             couleur(w, QPalette::Text, GRIS);

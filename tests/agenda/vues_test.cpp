@@ -104,6 +104,7 @@ TEST_F(VuesTest, ScreenReadersReadWhatIsShown)
 
     EXPECT_EQ(nom(f().txtFAjout_Titre->editeur()), QStringLiteral("Titre"));
     EXPECT_EQ(nom(f().txtFContact_Text[11]->editeur()), QStringLiteral("Email"));
+    EXPECT_EQ(f().lstFAjout_PrioriteRV->accessibleDescription(), QStringLiteral("Priorité"));
     subVoirRV(3);
     EXPECT_EQ(nom(f().lblFVoir_Titre), QStringLiteral("Réunion reportée"));
     EXPECT_EQ(f().lblFVoir_Titre->accessibleDescription(), QStringLiteral("Titre"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader reads, through the accessibility bus (AT-SPI) on the
 # real program: the date, the day line with its count, the week line, the
-# badge number, the agenda rows with their titles, the view panel's values.
+# badge number, the agenda rows with their titles, the add panel's boxes by
+# their captions, the view panel's values.
 if [ -z "${CORVANE_BUS_PRIVE:-}" ]; then
   CORVANE_BUS_PRIVE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
@@ -41,6 +42,13 @@ lire "label|23 h : Réunion équipe, priorité Haute|Sélectionner un rendez-vou
 lire "label|12 h|Sélectionner un rendez-vous !"
 pass "the agenda rows read with their hour, title and priority"
 
+click_in "$WIN" 73 481                            # Ajouter un rendez-vous !
+lire "text|Titre|"
+lire "combo box|Faible|Priorité"
+lire "spin button|Début|"
+pass "the add panel's boxes are named by their captions"
+click_in "$WIN" 233 482                           # Annuler
+
 click_in "$WIN" 200 97 3                          # select row 0 (right click)
 sleep 0.3; xdotool key Escape; sleep 0.2
 click_in "$WIN" 148 481                           # Voir ce rendez-vous !
@@ -51,4 +59,4 @@ lire "label|$(date +%d/%m/%Y)|Date"
 pass "the view panel's values read as shown, their captions as descriptions"
 
 kill -TERM "$APP_PID"; wait_exit "$APP_PID" 20 || fail "no end"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"
