@@ -94,6 +94,8 @@ TEST_F(VuesTest, ScreenReadersReadWhatIsShown)
     EXPECT_EQ(nom(f().lblAgendaTitre[14]), QStringLiteral("14 h : Réunion reportée, priorité Moyenne"));
 
     EXPECT_EQ(nom(f().lblDateSelected), QStringLiteral("05/05/2004"));
+    EXPECT_EQ(nom(f().imgChoixJour[2]), QStringLiteral("Mercredi, jour sélectionné"));
+    EXPECT_EQ(nom(f().imgChoixJour[1]), QStringLiteral("Mardi"));
     EXPECT_EQ(f().lblDateSelected->accessibleDescription(), QStringLiteral("Jour sélectionné"));
     EXPECT_EQ(nom(f().lblInfoRendezvous[1]), QStringLiteral("Vous avez encore 3 rendez-vous cette semaine !"));
     EXPECT_EQ(f().lblInfoRendezvous[1]->accessibleDescription(), QStringLiteral("Rendez-vous de la semaine"));
