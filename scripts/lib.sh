@@ -9,7 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libsqlite3-dev sqlite3 libasound2-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool trayer imagemagick x11-utils desktop-file-utils
+  xvfb xdotool trayer imagemagick x11-utils desktop-file-utils python3-gi gir1.2-glib-2.0
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon
   fonts-dejavu-core procps
   appstream dpkg-dev file
   libical-dev python3-icalendar python3-vobject

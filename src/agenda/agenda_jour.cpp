@@ -24,7 +24,6 @@ void subCreerLignes()
         for (Tableau<Controle>* t : {&f.imgBarreAgenda, &f.imgAgendaPriorite, &f.lblAgendaTitre,
                                      &f.imgFlecheBasAgenda, &f.imgFlechePointAgenda})
             copieSous(*t, r)->setVisible(t != &f.imgFlecheBasAgenda);
-        f.lblAgendaTitre[r]->setAccessibleName(QStringLiteral("Heure %1").arg(r));
         for (int col = 1; col <= 7; ++col)
             copieSous(f.imgHeurePlanning[col], r)->show();
         if (r <= 10)
@@ -32,6 +31,25 @@ void subCreerLignes()
     }
     f.connecterLignes();
 }
+
+namespace {
+
+// What a row shows, drawn hour and priority square included, as one text a
+// screen reader can read: "10 h : Réunion équipe, priorité Haute".
+QString fctNomLigneAgenda(int heure, const QString& titre, int priorite, bool autres)
+{
+    QString nom = QStringLiteral("%1 h").arg(heure);
+    if (titre.isEmpty() && priorite < 0)
+        return nom;
+    nom += QStringLiteral(" : ") + titre;
+    if (priorite >= 0)
+        nom += QStringLiteral(", priorité ") + QString::fromUtf8(priorite == 2 ? "Haute" : priorite == 1 ? "Moyenne" : "Faible");
+    if (autres)
+        nom += QStringLiteral(", autres rendez-vous à cette heure");
+    return nom;
+}
+
+} // namespace
 
 void subInitAgenda()
 {
@@ -73,8 +91,14 @@ void subRemplirAgenda()
         const Ligne& l = lignes[h];
         f.lblAgendaTitre[h]->setTexte(l.titre);
         f.lblAgendaTitre[h]->Tag = l.tag;
+        const QString nom = fctNomLigneAgenda(h, l.titre, l.priorite, l.fleche);
+        if (f.lblAgendaTitre[h]->accessibleName() != nom)
+            f.lblAgendaTitre[h]->setAccessibleName(nom);
         f.imgAgendaPriorite[h]->setPicture(l.priorite < 0 ? f.imgResVide.image()
                                                           : f.imgResPrioritecouleur[l.priorite]);
+        const QString priorite = l.priorite < 0 ? QString() : nom.section(QStringLiteral(", "), 1, 1);
+        if (f.imgAgendaPriorite[h]->accessibleName() != priorite)
+            f.imgAgendaPriorite[h]->setAccessibleName(priorite);
         if (l.fleche)
             f.imgFlecheBasAgenda[h]->setPicture(f.imgResFlecheBas.image());
         f.imgFlecheBasAgenda[h]->setVisible(l.fleche);

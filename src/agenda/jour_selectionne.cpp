@@ -36,4 +36,12 @@ void subJourSemaine()
     iJourSemaine = valeur == 1 ? 7 : valeur - 1;
     f.lblDateSelected->setText(fctDateTexte(jourSelectionne()));
     f.imgChoixJour[iJourSemaine - 1]->setPicture(f.imgResChoixJour.image());
+    // The strip's marker is drawn; a screen reader hears it in the day's name.
+    static const char* const jours[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+    for (int i = 0; i < 7; ++i) {
+        const QString nom = QString::fromUtf8(jours[i])
+                            + (i == iJourSemaine - 1 ? QStringLiteral(", jour sélectionné") : QString());
+        if (f.imgChoixJour[i]->accessibleName() != nom)
+            f.imgChoixJour[i]->setAccessibleName(nom);
+    }
 }

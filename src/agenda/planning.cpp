@@ -50,6 +50,8 @@ void subAfficherPlanning()
             Controle* c = f.imgHeurePlanning[col][i];
             c->setPicture(compte[i] > 0 ? f.imgResPrioritecouleur[priorite[i]] : f.imgResVide.image());
             c->setTip(compte[i] > 0 ? QStringLiteral("%1 Rendez-vous cette heure !").arg(compte[i]) : QString());
+            if (c->accessibleName() != c->toolTip())
+                c->setAccessibleName(c->toolTip());  // a drawn cell reads as its tip
             c->Tag = etiquette(col - w, i);
         }
         subDecalerJour(1, true);
@@ -57,6 +59,18 @@ void subAfficherPlanning()
     subDecalerJour((w - 1) - 7, true);
     subJourSemaine();
 }
+
+namespace {
+
+// The summary lines are auto-sized: as wide as their text, so a long count
+// keeps its "!" and a click beside the text opens nothing.
+void ecrireLigne(Controle* ligne, const QString& texte)
+{
+    ligne->setText(texte);
+    ligne->adjustSize();
+}
+
+} // namespace
 
 void subCompterRendezvous()
 {
@@ -76,10 +90,10 @@ void subCompterRendezvous()
             ++nbSemaine;
     });
     if (jour == fctTexteDate(strAujourdhui))
-        f.lblInfoRendezvous[0]->setText(
-            QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));
+        ecrireLigne(f.lblInfoRendezvous[0],
+                    QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));
     else
-        f.lblInfoRendezvous[0]->setText(QStringLiteral("Vous avez %1 rendez-vous ce jour !").arg(nbJour));
-    f.lblInfoRendezvous[1]->setText(
-        QStringLiteral("Vous avez encore %1 rendez-vous cette semaine !").arg(nbSemaine));
+        ecrireLigne(f.lblInfoRendezvous[0], QStringLiteral("Vous avez %1 rendez-vous ce jour !").arg(nbJour));
+    ecrireLigne(f.lblInfoRendezvous[1],
+                QStringLiteral("Vous avez encore %1 rendez-vous cette semaine !").arg(nbSemaine));
 }

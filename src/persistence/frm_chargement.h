@@ -24,6 +24,10 @@ public:
 
     // The number of the last segment made visible; outlives the window.
     static int segmentAffiche;
+
+protected:
+    // Only its own timer closes it: Escape would cut the load or the save short.
+    void reject() override {}
 };
 
 // Shows the progress window modally over the main window: loads at start,

@@ -17,9 +17,10 @@ Services defauts()
     s.messageBox = [](const DemandeMessage& d) {
         return d.boutons == Boutons::OuiNon ? Reponse::Non : Reponse::OK;
     };
-    s.finImmediate = [] { std::_Exit(0); };
+    s.finImmediate = [] { std::_Exit(EXIT_FAILURE); };  // only fatal ends come here
     s.maintenant = [] { return QDateTime::currentDateTime(); };
     s.dossierProgramme = [] { return QCoreApplication::applicationDirPath(); };
+    s.nomExecutable = [] { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); };
     s.iconeTache = [](const QString&, bool) {};
     s.decrocher = [] {};
     s.nombrePeripheriquesSon = compterPeripheriquesAlsa;
@@ -48,7 +49,7 @@ Reponse messageBox(const QString& texte, Boutons boutons, Icone icone, const QSt
 void finImmediate()
 {
     services().finImmediate();
-    std::_Exit(0);  // a double that returns still ends nothing it should not
+    std::_Exit(EXIT_FAILURE);  // a double that returns still ends nothing it should not
 }
 
 QDateTime maintenant()
@@ -77,6 +78,11 @@ QString dossierRessources()
 QString cheminFichier(const QString& nom)
 {
     return dossierRessources() + QLatin1Char('/') + nom;
+}
+
+QString cheminExecutable()
+{
+    return dossierProgramme() + QLatin1Char('/') + services().nomExecutable();
 }
 
 } // namespace platform

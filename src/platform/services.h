@@ -23,9 +23,10 @@ struct DemandeMessage {
 
 struct Services {
     std::function<Reponse(const DemandeMessage&)> messageBox;
-    std::function<void()> finImmediate;            // must not return in the real program
+    std::function<void()> finImmediate;            // a fatal end: must not return in the real program
     std::function<QDateTime()> maintenant;
     std::function<QString()> dossierProgramme;
+    std::function<QString()> nomExecutable;        // the program file's own name, as run
     // Tray icon and tray hook removal, needed by the emergency end paths.
     std::function<void(const QString&, bool)> iconeTache;
     std::function<void()> decrocher;
@@ -37,7 +38,7 @@ struct Services {
 
 Services& services();
 // Puts back the defaults: no dialog (answers OK / Non), the real clock and
-// folder, process end through std::_Exit, no tray.
+// folder, process end through std::_Exit with a failure status, no tray.
 void resetServices();
 
 inline const QString TITRE_APPLICATION = QStringLiteral("Corvane");
@@ -54,5 +55,6 @@ bool estInstalle();
 // program, or ../share/corvane when installed.
 QString dossierRessources();
 QString cheminFichier(const QString& nom);  // one of the program's files
+QString cheminExecutable();                 // the program file itself
 
 } // namespace platform

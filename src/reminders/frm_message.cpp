@@ -45,7 +45,7 @@ FrmMessage::FrmMessage()
     lblNbMessage->setFont(platform::police(QStringLiteral("Arial"), 9.75, true));
     couleurNombre(lblNbMessage, Qt::red);
     lblNbMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lblNbMessage->setAccessibleName(QStringLiteral("Rendez-vous aujourd'hui"));
+    lblNbMessage->setAccessibleDescription(QStringLiteral("Rendez-vous aujourd'hui"));
 
     lblQuitter = new platform::Controle(this);
     lblQuitter->placerTwips(0, 0, 165, 150);

@@ -23,10 +23,17 @@ QString cleParametre(const QString& cle)
     return QStringLiteral("Settings_Corvane/") + cle;
 }
 
+// A path no session could start from is said, not silently left out.
 void ecrireEntreeSiAbsente()
 {
-    if (fctRegLire(1, CLE_RUN_LECTURE, QStringLiteral("Non")) == QStringLiteral("Non"))
+    if (fctRegLire(1, CLE_RUN_LECTURE, QStringLiteral("Non")) != QStringLiteral("Non"))
+        return;
+    try {
         subRegEcrire(1, CLE_RUN_ECRITURE, fctCommandeDemarrage(), 0);
+    } catch (const EntreeInexprimable& e) {
+        platform::messageBox(QString::fromStdString(e.what()), platform::Boutons::OK,
+                             platform::Icone::Critique, QStringLiteral("Attention !"));
+    }
 }
 
 // The first run's writes reach the disk (with a sync each) once the event
@@ -56,7 +63,7 @@ void cocher(QAction* article, bool coche)
 
 QString fctCommandeDemarrage()
 {
-    return platform::dossierProgramme() + QStringLiteral("/corvane -debut");
+    return platform::cheminExecutable() + QStringLiteral(" -debut");
 }
 
 QString fctBaseParametres()

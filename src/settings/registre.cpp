@@ -32,42 +32,95 @@ QSettings stockage()
     return QSettings(dossierConfiguration() + QStringLiteral("/Corvane/registre.conf"), QSettings::IniFormat);
 }
 
-// A desktop entry's Exec needs quotes around a path with spaces.
-QString citer(const QString& commande)
+// The entry file's own escapes, applied after the Exec quoting.
+QString echapperFichier(const QString& texte)
 {
-    const int fin = commande.lastIndexOf(QStringLiteral(" -debut"));
-    const QString programme = fin > 0 ? commande.left(fin) : commande;
-    const QString reste = fin > 0 ? commande.mid(fin) : QString();
-    if (!programme.contains(QLatin1Char(' ')))
-        return commande;
-    QString p = programme;
-    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + p + QLatin1Char('"') + reste;
+    QString e;
+    e.reserve(texte.size());
+    for (const QChar c : texte) {
+        switch (c.unicode()) {
+        case '\\': e += QStringLiteral("\\\\"); break;
+        case '\n': e += QStringLiteral("\\n"); break;
+        case '\t': e += QStringLiteral("\\t"); break;
+        case '\r': e += QStringLiteral("\\r"); break;
+        default: e += c;
+        }
+    }
+    return e;
 }
 
-QString sansCitation(QString exec)
+QString desechapperFichier(const QString& texte)
 {
-    if (!exec.startsWith(QLatin1Char('"')))
-        return exec;
-    const int fin = exec.indexOf(QLatin1Char('"'), 1);
-    QString p = exec.mid(1, fin - 1);
-    p.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    return p + exec.mid(fin + 1);
+    QString t;
+    t.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c != QLatin1Char('\\') || i + 1 == texte.size()) {
+            t += c;
+            continue;
+        }
+        switch (texte[++i].unicode()) {
+        case 's': t += QLatin1Char(' '); break;
+        case 'n': t += QLatin1Char('\n'); break;
+        case 't': t += QLatin1Char('\t'); break;
+        case 'r': t += QLatin1Char('\r'); break;
+        case '\\': t += QLatin1Char('\\'); break;
+        default: t += c; t += texte[i];
+        }
+    }
+    return t;
+}
+
+QString cheminLisible(const QString& chemin)
+{
+    QString c = chemin;
+    for (QChar& x : c)
+        if (x.unicode() < 0x20 || x.unicode() == 0x7f)
+            x = QLatin1Char('?');
+    return c;
+}
+
+// The first word of an Exec value (file escapes already undone), and where
+// the rest begins; an empty word when the quoting is broken.
+QString premierMot(const QString& exec, qsizetype& fin)
+{
+    QString mot;
+    if (!exec.startsWith(QLatin1Char('"'))) {
+        fin = exec.indexOf(QLatin1Char(' '));
+        if (fin < 0)
+            fin = exec.size();
+        mot = exec.left(fin);
+    } else {
+        qsizetype i = 1;
+        for (; i < exec.size() && exec[i] != QLatin1Char('"'); ++i) {
+            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size()
+                && QStringLiteral("\"`$\\").contains(exec[i + 1]))
+                ++i;
+            mot += exec[i];
+        }
+        if (i >= exec.size())
+            return {};
+        fin = i + 1;
+    }
+    return mot.replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
 void ecrireAutostart(const QString& commande)
 {
+    const int fin = commande.lastIndexOf(QStringLiteral(" -debut"));
+    const bool avecDebut = fin > 0 && fin + 7 == commande.size();
+    const QString programme = avecDebut ? commande.left(fin) : commande;
+    const QString exec = fctValeurExec(programme) + (avecDebut ? QStringLiteral(" -debut") : QString());
     QDir().mkpath(QFileInfo(cheminAutostart()).absolutePath());
     QSaveFile f(cheminAutostart());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         throw ErreurRegistre("autostart folder not writable");
-    const QString programme = commande.section(QStringLiteral(" -debut"), 0, 0);
     // Installed, the icon is the theme's; a portable copy names its own file.
     const QString icone = platform::estInstalle() ? QStringLiteral("org.corvane.Corvane")
                                                   : QFileInfo(programme).absolutePath() + QStringLiteral("/corvane.png");
     const QString texte = QStringLiteral(
         "[Desktop Entry]\nType=Application\nName=Corvane\nComment=Agenda et contacts\n"
-        "Exec=%1\nIcon=%2\nTerminal=false\nX-GNOME-Autostart-enabled=true\n").arg(citer(commande), icone);
+        "Exec=%1\nIcon=%2\nTerminal=false\nX-GNOME-Autostart-enabled=true\n").arg(exec, echapperFichier(icone));
     f.write(texte.toUtf8());
     if (!f.commit())
         throw ErreurRegistre("autostart entry not written");
@@ -99,7 +152,10 @@ QString lireAutostart(bool& trouvee)
     for (const QByteArray& ligne : lignes)
         if (ligne.startsWith("Exec=")) {
             trouvee = true;
-            return sansCitation(QString::fromUtf8(ligne.mid(5)).trimmed());
+            const QString exec = desechapperFichier(QString::fromUtf8(ligne.mid(5)).trimmed());
+            qsizetype fin = 0;
+            const QString programme = premierMot(exec, fin);
+            return programme.isEmpty() ? exec : programme + exec.mid(fin);
         }
     return {};
 }
@@ -121,6 +177,42 @@ QString dossierConfiguration()
 QString cheminAutostart()
 {
     return dossierConfiguration() + QStringLiteral("/autostart/corvane.desktop");
+}
+
+QString fctValeurExec(const QString& programme)
+{
+    static const QString reserves = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
+    bool citer = false;
+    for (const QChar c : programme) {
+        const char16_t u = c.unicode();
+        const bool controle = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7f;
+        if (controle || u == '%' || c == QChar::ReplacementCharacter || c.isSurrogate())
+            throw EntreeInexprimable(
+                QStringLiteral("Corvane ne peut pas être lancé à l'ouverture de la session depuis ce dossier :\n%1\n\n"
+                               "Son chemin contient un caractère qu'une entrée de démarrage ne sait pas décrire "
+                               "(« % », un caractère de contrôle ou un nom mal encodé). Placez Corvane dans un "
+                               "dossier au nom plus simple pour qu'il démarre avec la session.")
+                    .arg(cheminLisible(programme))
+                    .toStdString());
+        citer = citer || reserves.contains(c);
+    }
+    QString exec = programme;
+    if (citer) {
+        exec.clear();
+        for (const QChar c : programme) {
+            if (QStringLiteral("\"`$\\").contains(c))
+                exec += QLatin1Char('\\');
+            exec += c;
+        }
+        exec = QLatin1Char('"') + exec + QLatin1Char('"');
+    }
+    return echapperFichier(exec);
+}
+
+QString fctProgrammeExec(const QString& valeur)
+{
+    qsizetype fin = 0;
+    return premierMot(desechapperFichier(valeur), fin);
 }
 
 QString fctRacineRegistre(int racine)

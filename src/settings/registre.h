@@ -13,6 +13,12 @@ struct ErreurRegistre : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The program's path cannot be written into an autostart entry that a
+// desktop session would run; what() is the French message for the user.
+struct EntreeInexprimable : ErreurRegistre {
+    using ErreurRegistre::ErreurRegistre;
+};
+
 inline const QString CLE_RUN_LECTURE = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run\\");
 inline const QString CLE_RUN_ECRITURE = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\");
 
@@ -29,3 +35,14 @@ QString cheminAutostart();
 // off (Hidden=true or X-GNOME-Autostart-enabled=false); reading the Run value
 // then finds nothing.
 bool fctAutostartEteint();
+
+// A program path as the first word of a desktop entry's Exec value, with the
+// entry file's own escapes applied: quoted when it holds a reserved
+// character. Throws EntreeInexprimable for a path no desktop would run as
+// written: a control character other than tab and line breaks, a "%"
+// (written "%%", which GLib's sessions look up literally), or a name that
+// was not valid in the system's encoding.
+QString fctValeurExec(const QString& programme);
+// The path back from such a value (the rest after the first word is left
+// out); empty when the value is not well formed.
+QString fctProgrammeExec(const QString& valeur);

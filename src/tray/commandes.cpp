@@ -94,13 +94,24 @@ QUrl fctAdresseSiteWeb()
 
 QString fctMailto(const QString& adresse)
 {
-    // Only "mailto:" and the address: nothing in it may add headers or
-    // attachments, so an address with such characters is no address.
-    static const QRegularExpression plausible(QStringLiteral("^[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+@[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+\\.[^@\\s?&#%<>\"',;:()\\[\\]\\\\]+$"));
+    // One address as mail allows it (a dot-atom or quoted local part, a
+    // host name or an IPv4 literal); every character that a mailto address
+    // reads as a separator ("?", "&", "#", "%", spaces, line breaks) is
+    // percent-encoded, so nothing in it can add a header, a recipient or an
+    // attachment.
+    static const QRegularExpression valide(QStringLiteral(
+        "^(?:[A-Za-z0-9!#$%&'*+/=?^_`{|}~\\x{80}-\\x{10FFFF}-]+(?:\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~\\x{80}-\\x{10FFFF}-]+)*"
+        "|\"(?:[^\"\\\\\\x00-\\x1f\\x7f]|\\\\[\\x20-\\x7e])*\")"
+        "@(?:(?:[A-Za-z0-9\\x{80}-\\x{10FFFF}](?:[A-Za-z0-9\\x{80}-\\x{10FFFF}-]*[A-Za-z0-9\\x{80}-\\x{10FFFF}])?\\.)+"
+        "[A-Za-z0-9\\x{80}-\\x{10FFFF}](?:[A-Za-z0-9\\x{80}-\\x{10FFFF}-]*[A-Za-z0-9\\x{80}-\\x{10FFFF}])?"
+        "|\\[[0-9]{1,3}(?:\\.[0-9]{1,3}){3}\\])$"));
     const QString a = adresse.trimmed();
-    if (!plausible.match(a).hasMatch())
+    for (const QChar c : a)
+        if (c.unicode() >= 0x80 && !c.isPrint())
+            return {};  // no invisible controls or line separators either
+    if (a.size() > 254 || a.lastIndexOf(QLatin1Char('@')) > 64 || !valide.match(a).hasMatch())
         return {};
-    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(a, "@.-_+~!$*="));
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(a, "@!$'*+="));
 }
 
 void menEnvoyerMail_Click()
@@ -111,10 +122,18 @@ void menEnvoyerMail_Click()
     const int slot = fctSlotLigne(index);
     if (slot == 0)
         return;
-    const QString mailto = fctMailto(tabContact[slot].Email);
-    if (mailto.isEmpty()) {
+    const QString& email = tabContact[slot].Email;
+    const QString mailto = fctMailto(email);
+    if (email.trimmed().isEmpty()) {
         platform::messageBox(QStringLiteral("Ce contact n'a pas d'email !"), platform::Boutons::OK,
                              platform::Icone::Information, QStringLiteral("Email du contact manquant !"));
+        return;
+    }
+    if (mailto.isEmpty()) {
+        platform::messageBox(QStringLiteral("L'email de ce contact n'est pas une adresse utilisable :\n%1")
+                                 .arg(email.trimmed().left(254)),
+                             platform::Boutons::OK, platform::Icone::Information,
+                             QStringLiteral("Email du contact inutilisable !"));
         return;
     }
     platform::fenetres().ouvrirUrl(QUrl(mailto, QUrl::StrictMode));

@@ -48,6 +48,6 @@ class QUrl;
 // build names an address.
 QUrl fctAdresseSiteWeb();
 // "mailto:" and the percent-encoded address; empty when the text is not
-// plausibly one e-mail address.
+// one valid e-mail address.
 QString fctMailto(const QString& adresse);
 void menEnvoyerMail_Click();

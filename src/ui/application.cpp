@@ -86,6 +86,8 @@ int lancerCorvane(int argc, char** argv)
     std::thread polices([] { QFontDatabase::families(); });
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // Before the lock: a lock that cannot be taken is said in a box.
+    platform::installerBoitesMessage();
     if (!fctPremiereInstance()) {
         polices.join();
         // Another instance runs. Started at login it is left alone; any
@@ -100,7 +102,6 @@ int lancerCorvane(int argc, char** argv)
     const platform::OptionsLancement options = platform::analyserArguments(arguments);
     subChoisirBase(!options.base.isEmpty() ? options.base : fctBaseParametres());
 
-    platform::installerBoitesMessage();
     platform::fenetres().trayDBus = fctTrayDBus;
     platform::services().iconeTache = subIconeTache;
     platform::services().decrocher = subDecrocher;

@@ -23,7 +23,7 @@ FrmApropos::FrmApropos()
     fond->setPicture(QPixmap(QStringLiteral(":/skin/apropos.png")));
 
     lblVersion = new platform::Controle(this);
-    lblVersion->setGeometry(px(4560) - 20, px(840), 84, 16);
+    lblVersion->setGeometry(px(4560), px(840), 84, 16);
     lblVersion->setText(QStringLiteral("Version 1.1"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setFont(platform::police(QStringLiteral("Verdana"), 8.25));

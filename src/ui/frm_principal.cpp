@@ -153,7 +153,8 @@ void FrmPrincipal::construireBandeJours()
     lblDateSelected->setAlignment(Qt::AlignCenter);
     lblDateSelected->setFont(police(QStringLiteral("Verdana"), 9));
     couleurTexte(lblDateSelected, QColor(0x40, 0x40, 0x40));
-    lblDateSelected->setAccessibleName(QStringLiteral("Jour sélectionné"));
+    // A screen reader reads a label's text as its name; its purpose goes in the description.
+    lblDateSelected->setAccessibleDescription(QStringLiteral("Jour sélectionné"));
 
     const int xs[] = {1760, 2050, 2380, 2680, 2950, 3250, 3560};
     const char* jours[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
@@ -181,6 +182,7 @@ void FrmPrincipal::construireBandeJours()
     lblMenuCalendrier = controleTwips(pctFond, 1500, 900, 225, 280,
                                       QStringLiteral("Sélectionner un jour dans le calendrier !"));
     lblMenuCalendrier->setCursor(Qt::PointingHandCursor);
+    lblMenuCalendrier->setAccessibleName(QStringLiteral("Calendrier"));
     connect(lblMenuCalendrier, &Controle::click, this, [this] { subAfficherCalendrier(true); });
     connect(lblMenuCalendrier, &Controle::mouseMove, this, [this] { subAfficherCalendrier(true); });
 
@@ -189,8 +191,8 @@ void FrmPrincipal::construireBandeJours()
         l->setFont(police(QStringLiteral("Tahoma"), 9));
         couleurTexte(l, QColor(0x33, 0x40, 0x48));
         l->setCursor(Qt::PointingHandCursor);
-        l->setAccessibleName(i == 0 ? QStringLiteral("Rendez-vous du jour")
-                                    : QStringLiteral("Rendez-vous de la semaine"));
+        l->setAccessibleDescription(i == 0 ? QStringLiteral("Rendez-vous du jour")
+                                           : QStringLiteral("Rendez-vous de la semaine"));
         lblInfoRendezvous.definir(i, l);
         connect(l, &Controle::click, this, [this, i] { lblInfoRendezvous_Click(i); });
         connect(l, &Controle::mouseMove, l, [l] { l->setUnderline(true); });
@@ -261,7 +263,6 @@ void FrmPrincipal::construireAgenda()
     Controle* titre = controleTwips(panneau, 765, 150, 4200, 210, QStringLiteral("Sélectionner un rendez-vous !"));
     titre->setFont(police(QStringLiteral("Verdana"), 7.5));
     couleurTexte(titre, QColor(0x30, 0x30, 0x30));
-    titre->setAccessibleName(QStringLiteral("Heure 0"));
     lblAgendaTitre.definir(0, titre);
     Controle* fleche = controleTwips(panneau, 4980, 180, 150, 195,
                                      QStringLiteral("Voir les autres rendez-vous à cette heure !"));

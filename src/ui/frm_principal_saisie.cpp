@@ -3,6 +3,8 @@
 
 #include "platform/saisie.h"
 
+#include <QGuiApplication>
+
 using platform::px;
 
 namespace {
@@ -28,7 +30,9 @@ T* place(T* w, int l, int t, int largeur, int hauteur, const QString& nom)
 Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, const QFont& police,
                     QColor texte, const QString& nom)
 {
-    auto* c = place(new Controle(parent), l, t, largeur, hauteur, nom);
+    // The label reads as its text; what it holds is its description.
+    auto* c = place(new Controle(parent), l, t, largeur, hauteur, QString());
+    c->setAccessibleDescription(nom);
     c->setFont(police);
     couleur(c, QPalette::WindowText, texte);
     return c;
@@ -36,7 +40,10 @@ Controle* etiquette(QWidget* parent, int l, int t, int largeur, int hauteur, con
 
 ZoneTexte* zone(QWidget* parent, bool multi, int l, int t, int largeur, int hauteur, const QString& nom)
 {
-    auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, nom);
+    // The box a screen reader lands on is the editor inside: it bears the
+    // caption, and its frame none, so the caption is not read twice.
+    auto* z = place(new ZoneTexte(parent, multi), l, t, largeur, hauteur, QString());
+    z->editeur()->setAccessibleName(nom);
     z->setFont(verdana(9));
     couleur(z->editeur(), QPalette::Text, QColor(0x40, 0x40, 0x40));
     couleur(z->editeur(), QPalette::Base, Qt::white);
@@ -69,10 +76,12 @@ void FrmPrincipal::construirePanneauxContact()
     }
 
     const int hauts[10] = {795, 1080, 1560, 1920, 2280, 2640, 3000, 3240, 3480, 3870};
+    const char* contenus[10] = {"Contact", "Contact", "Adresse", "Complément d'adresse", "Code postal et ville",
+                                "Pays", "Téléphone", "Télécopie", "Portable", "Email"};
     for (int i = 0; i < 10; ++i)
         lblFContact_Text.definir(i, etiquette(pctMenuVoirContact, 840, hauts[i], 4215, 225, verdana(9),
-                                              i <= 1 ? QColor(0x1f, 0x6f, 0x78) : GRIS,
-                                              QStringLiteral("Contact %1").arg(i)));
+                                              i <= 1 ? QGuiApplication::palette().color(QPalette::Highlight) : GRIS,
+                                              QString::fromUtf8(contenus[i])));
     txtFContactVoir_Text = zone(pctMenuVoirContact, true, 360, 4560, 4770, 1335, QStringLiteral("Note"));
     txtFContactVoir_Text->setReadOnly(true);
     txtFContactVoir_Text->setMaxLength(253);
@@ -99,10 +108,13 @@ void FrmPrincipal::construirePanneauxRV()
         *p.fin = place(new SelecteurHeure(p.fond), 495, 2400, 1350, 285, QStringLiteral("Fin"));
         (*p.debut)->setTime(QTime(8, 0));
         (*p.fin)->setTime(QTime(9, 0));
-        *p.priorite = place(new ListeLigne(p.fond, false), 2850, 2400, 1350, 285, QStringLiteral("Priorité"));
+        *p.priorite = place(new ListeLigne(p.fond, false), 2850, 2400, 1350, 225, QStringLiteral("Priorité"));
         *p.titre = zone(p.fond, false, 480, 3120, 4440, 225, QStringLiteral("Titre"));
         *p.description = zone(p.fond, true, 495, 3810, 4440, 1560, QStringLiteral("Description"));
-        *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 285, QStringLiteral("Contact"));
+        *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 225, QStringLiteral("Contact"));
+        // On the accessibility bus a list reads as its chosen item: its caption goes in the description.
+        for (QWidget* w : std::initializer_list<QWidget*>{*p.priorite, *p.contact})
+            w->setAccessibleDescription(w->accessibleName());
         for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.debut, *p.fin, *p.priorite, *p.contact}) {
             w->setFont(verdana(8.5));
             couleur(w, QPalette::Text, GRIS);

@@ -1,4 +1,6 @@
 #include "agenda/vue.h"
+#include "editing/panneaux_rv.h"
+#include "platform/saisie.h"
 #include "platform/calendrier_mois.h"
 #include "platform/liste_triee.h"
 #include "store/state.h"
@@ -6,6 +8,7 @@
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -66,6 +69,49 @@ TEST_F(VuesTest, AgendaShowsFirstTitleLastPriorityAndTheArrow)
         EXPECT_TRUE(f().lblAgendaTitre[h]->text().isEmpty()) << h;
     // Rows are 15 pixels apart.
     EXPECT_EQ(f().lblAgendaTitre[23]->y() - f().lblAgendaTitre[0]->y(), 23 * 15);
+}
+
+// A screen reader reads a label's text as its name: labels keep no name of
+// their own, and what is drawn (rows, cells, squares) is named by its content.
+TEST_F(VuesTest, ScreenReadersReadWhatIsShown)
+{
+    auto nom = [](QWidget* w) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        return i ? i->text(QAccessible::Name) : QString();
+    };
+    rdv("05/05/2004", "10:00", "Dentiste", 0);
+    rdv("05/05/2004", "10:30", "Banque", 2);
+    rdv("05/05/2004", "14:15", "Réunion équipe", 1);
+    choisir(QDate(2004, 5, 5));
+    subOuvrirMenu(2);
+    EXPECT_EQ(nom(f().lblAgendaTitre[14]), QStringLiteral("14 h : Réunion équipe, priorité Moyenne"));
+    EXPECT_EQ(nom(f().lblAgendaTitre[10]),
+              QStringLiteral("10 h : Dentiste, priorité Haute, autres rendez-vous à cette heure"));
+    EXPECT_EQ(nom(f().lblAgendaTitre[9]), QStringLiteral("9 h"));
+    EXPECT_EQ(nom(f().imgAgendaPriorite[14]), QStringLiteral("priorité Moyenne"));
+    tabRendezvous[3].Titre = QStringLiteral("Réunion reportée");
+    subRafraichirVue();
+    EXPECT_EQ(nom(f().lblAgendaTitre[14]), QStringLiteral("14 h : Réunion reportée, priorité Moyenne"));
+
+    EXPECT_EQ(nom(f().lblDateSelected), QStringLiteral("05/05/2004"));
+    EXPECT_EQ(nom(f().imgChoixJour[2]), QStringLiteral("Mercredi, jour sélectionné"));
+    EXPECT_EQ(nom(f().imgChoixJour[1]), QStringLiteral("Mardi"));
+    EXPECT_EQ(f().lblDateSelected->accessibleDescription(), QStringLiteral("Jour sélectionné"));
+    EXPECT_EQ(nom(f().lblInfoRendezvous[1]), QStringLiteral("Vous avez encore 3 rendez-vous cette semaine !"));
+    EXPECT_EQ(f().lblInfoRendezvous[1]->accessibleDescription(), QStringLiteral("Rendez-vous de la semaine"));
+
+    subOuvrirMenu(3);
+    EXPECT_EQ(nom(cellule(3, 10)), QStringLiteral("2 Rendez-vous cette heure !"));
+    EXPECT_EQ(nom(cellule(3, 11)), QString());
+
+    EXPECT_EQ(nom(f().txtFAjout_Titre->editeur()), QStringLiteral("Titre"));
+    EXPECT_EQ(nom(f().txtFContact_Text[11]->editeur()), QStringLiteral("Email"));
+    EXPECT_EQ(f().lstFAjout_PrioriteRV->accessibleDescription(), QStringLiteral("Priorité"));
+    subVoirRV(3);
+    EXPECT_EQ(nom(f().lblFVoir_Titre), QStringLiteral("Réunion reportée"));
+    EXPECT_EQ(f().lblFVoir_Titre->accessibleDescription(), QStringLiteral("Titre"));
+    EXPECT_EQ(f().lblFContact_Text[9]->accessibleDescription(), QStringLiteral("Email"));
+    EXPECT_TRUE(f().lblFContact_Text[9]->accessibleName().isEmpty());
 }
 
 TEST_F(VuesTest, PlanningFillsTheWeekWithTagsAndRestoresTheDay)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -196,6 +197,60 @@ TEST_F(ParametresTest, RegistryRootsTypesAndValues)
     subRegEcrire(1, CLE_RUN_ECRITURE, QStringLiteral("/mes programmes/corvane -debut"), 0);
     EXPECT_TRUE(entree().contains(QStringLiteral("Exec=\"/mes programmes/corvane\" -debut")));
     EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), QStringLiteral("/mes programmes/corvane -debut"));
+}
+
+TEST_F(ParametresTest, HostileFoldersAreEscapedInTheEntryAndReadBackWhole)
+{
+    const struct { const char* dossier; const char* exec; } cas[] = {
+        {"/opt/corvane", "/opt/corvane/corvane"},
+        {"/x\nExec=/bin/evil", "\"/x\\nExec=/bin/evil/corvane\""},
+        {"/a$HOME`id`", "\"/a\\\\$HOME\\\\`id\\\\`/corvane\""},
+        {"/a\"b\\c", "\"/a\\\\\"b\\\\\\\\c/corvane\""},
+        {"/o'neil;x&y|z", "\"/o'neil;x&y|z/corvane\""},
+        {"/t\tr\r", "\"/t\\tr\\r/corvane\""},
+        {"/é à=[g]~#*?()<>", "\"/é à=[g]~#*?()<>/corvane\""},
+    };
+    for (const auto& c : cas) {
+        const QString programme = QString::fromUtf8(c.dossier) + QStringLiteral("/corvane");
+        EXPECT_EQ(fctValeurExec(programme), QString::fromUtf8(c.exec)) << c.dossier;
+        EXPECT_EQ(fctProgrammeExec(fctValeurExec(programme) + QStringLiteral(" -debut")), programme);
+        subRegSupprimer(1, CLE_RUN_LECTURE);
+        subRegEcrire(1, CLE_RUN_ECRITURE, programme + QStringLiteral(" -debut"), 0);
+        const QStringList lignes = entree().split(QLatin1Char('\n'));
+        EXPECT_EQ(lignes.filter(QRegularExpression(QStringLiteral("^Exec="))),
+                  QStringList{QStringLiteral("Exec=") + QString::fromUtf8(c.exec) + QStringLiteral(" -debut")});
+        EXPECT_EQ(lignes.size(), 9) << "one line per key, none injected";
+        EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), programme + QStringLiteral(" -debut"));
+    }
+}
+
+TEST_F(ParametresTest, APathNoSessionCanRunIsRefusedWithAMessage)
+{
+    for (const char* inexprimable : {"/50%", "/a\x01b", "/a\x7f", "/mal\xef\xbf\xbd" "cod\xc3\xa9"}) {
+        const QString programme = QString::fromUtf8(inexprimable) + QStringLiteral("/corvane");
+        EXPECT_THROW(fctValeurExec(programme), EntreeInexprimable) << inexprimable;
+    }
+    // The start-at-login command on such a folder: a message, no entry.
+    platform::services().dossierProgramme = [this] { return dossier.filePath(QStringLiteral("100%")); };
+    ecrire("FF", "1");
+    subChargerParametres();
+    menDemarrerwin_Click();
+    EXPECT_TRUE(demarrageWindows);
+    EXPECT_FALSE(QFile::exists(cheminAutostart()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].texte.startsWith(
+        QStringLiteral("Corvane ne peut pas être lancé à l'ouverture de la session depuis ce dossier :\n")
+        + dossier.filePath(QStringLiteral("100%/corvane\n"))));
+    EXPECT_EQ(messages[0].titre, QStringLiteral("Attention !"));
+    EXPECT_EQ(messages[0].icone, platform::Icone::Critique);
+}
+
+TEST_F(ParametresTest, TheEntryNamesTheProgramFileAsRun)
+{
+    platform::services().nomExecutable = [] { return QStringLiteral("corvane-copie"); };
+    subChargerParametres();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(entree().contains(QStringLiteral("Exec=") + dossier.path() + QStringLiteral("/corvane-copie -debut\n")));
 }
 
 } // namespace

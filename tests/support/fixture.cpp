@@ -15,6 +15,7 @@ void CorvaneTest::SetUp()
     platform::resetServices();
     auto& s = platform::services();
     s.dossierProgramme = [this] { return dossier.path(); };
+    s.nomExecutable = [] { return QStringLiteral("corvane"); };
     s.maintenant = [this] { return horloge; };
     s.messageBox = [this](const platform::DemandeMessage& d) {
         messages.push_back(d);

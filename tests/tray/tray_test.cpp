@@ -107,7 +107,16 @@ TEST_F(TrayTest, MailIsOnlyMailtoAndTheEncodedAddress)
     const struct { const char* adresse; const char* attendu; } cas[] = {
         {"emile@example.org", "mailto:emile@example.org"},
         {" jean.dupont+agenda@exemple.fr ", "mailto:jean.dupont+agenda@exemple.fr"},
+        {"jean.o'neil@example.org", "mailto:jean.o'neil@example.org"},
+        {"a?b&c#d%e@example.org", "mailto:a%3Fb%26c%23d%25e@example.org"},
+        {"\"jean dupont\"@example.org", "mailto:%22jean%20dupont%22@example.org"},
+        {"élodie@exemple.fr", "mailto:%C3%A9lodie@exemple.fr"},
+        {"a@[192.168.0.1]", "mailto:a@%5B192.168.0.1%5D"},
         {"a@b.fr?attach=/etc/passwd", ""},
+        {"a@b.fr, c@d.fr", ""},
+        {"\"a\nBcc: x@y.z\"@b.fr", ""},
+        {"a..b@c.fr", ""},
+        {"a@-b.fr", ""},
         {"a@b.fr&cc=x@y.z", ""},
         {"a b@c.fr", ""},
         {"a@b.fr\nBcc: x@y.z", ""},
@@ -134,13 +143,18 @@ TEST_F(TrayTest, SendMailUsesTheChosenLineOrSaysThereIsNone)
         }
     EXPECT_EQ(urls, (QStringList{"mailto:emile@example.org", "mailto:autre@example.org"}));
     urls.clear();
-    for (const char* sans : {"Sans Mail", "Pirate Jean"}) {
-        choisir(sans);
-        frmMenu->menEnvoyerMail->trigger();
-        EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact n'a pas d'email !"));
-        EXPECT_EQ(messages.back().titre, QStringLiteral("Email du contact manquant !"));
-        EXPECT_EQ(messages.back().icone, platform::Icone::Information);
-    }
+    choisir("Sans Mail");
+    frmMenu->menEnvoyerMail->trigger();
+    EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact n'a pas d'email !"));
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Email du contact manquant !"));
+    EXPECT_EQ(messages.back().icone, platform::Icone::Information);
+    // An address that is there but cannot be used is not called missing.
+    choisir("Pirate Jean");
+    frmMenu->menEnvoyerMail->trigger();
+    EXPECT_EQ(messages.back().texte, QStringLiteral("L'email de ce contact n'est pas une adresse utilisable :\n"
+                                                    "a@b.fr?attach=/etc/passwd&cc=x@y.z"));
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Email du contact inutilisable !"));
+    EXPECT_EQ(messages.back().icone, platform::Icone::Information);
     EXPECT_TRUE(urls.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "agenda/vue.h"
+#include "platform/saisie.h"
 #include "store/state.h"
 #include "support/fenetre.h"
 #include "ui/frm_apropos.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "platform/saisie.h"
@@ -112,6 +114,35 @@ TEST_F(ChromeTest, DraggingTheBackgroundMovesTheWindow)
     EXPECT_EQ(f().pos(), avant - QPoint(50, 50));
     QTest::mouseMove(f().pctFond, QPoint(100, 100));
     EXPECT_EQ(f().pos(), avant - QPoint(50, 50));
+}
+
+TEST_F(ChromeTest, SizesPlacesAndColoursAsDescribed)
+{
+    // The summary lines are as wide as their text, a three-digit count too.
+    for (int n : {0, 1000}) {
+        for (int k = 1; k <= n; ++k)
+            tabRendezvous[k] = Rendezvous{"05/03/2004", "15:00", "", "x", "", 0, 0, 0};
+        dernierRendezvous = n;
+        subCompterRendezvous();
+        for (int i = 0; i < 2; ++i) {
+            Controle* l = f().lblInfoRendezvous[i];
+            EXPECT_EQ(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        }
+    }
+    EXPECT_TRUE(f().lblInfoRendezvous[1]->text().contains(QStringLiteral("1000")));
+    EXPECT_LT(f().lblInfoRendezvous[0]->width(), 300);  // clicks right of the text miss it
+
+    for (QWidget* liste : std::initializer_list<QWidget*>{f().lstFAjout_PrioriteRV, f().lstFModif_PrioriteRV,
+                                                         f().lstFAjout_ContactRV, f().lstFModif_ContactRV})
+        EXPECT_EQ(liste->height(), 15);  // 225 twips, one line
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(f().lblFContact_Text[i]->palette().color(QPalette::WindowText),
+                  QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(f().lblFVoir_Date->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+
+    afficherApropos();
+    EXPECT_EQ(frmApropos()->lblVersion->x(), 4560 / 15);
 }
 
 TEST_F(ChromeTest, AboutBoxClosesOneSecondAfterItsButton)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -54,6 +55,21 @@ TEST_F(DemarrageTest, ProgressBarFillsOneSegmentPerTickAndRestartsWhenSaving)
     f().demanderFermeture();
     EXPECT_EQ(titresChargement, (QStringList{"Chargement des données", "Sauvegarde des données"}));
     EXPECT_EQ(segmentsVisibles, plein);
+}
+
+TEST_F(DemarrageTest, EscapeDoesNotCloseTheProgressWindow)
+{
+    const auto parDefaut = pendantChargement;
+    bool resteOuverte = false;
+    pendantChargement = [&](FrmChargement& c) {
+        c.show();
+        QTest::keyClick(&c, Qt::Key_Escape);
+        resteOuverte = c.isVisible() && c.result() == QDialog::Rejected;
+        parDefaut(c);
+    };
+    demarrer();
+    EXPECT_TRUE(resteOuverte);
+    EXPECT_GT(FrmChargement::segmentAffiche, 17);  // it ran its two seconds
 }
 
 TEST_F(DemarrageTest, SoundDeviceBringsTheStartAndQuitSounds)
