@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool trayer imagemagick x11-utils desktop-file-utils
   fonts-dejavu-core procps
+  dbus-daemon dbus-bin python3-dbusmock
 )
 
 install_missing() {

@@ -2,6 +2,7 @@
 
 #include "platform/fenetres.h"
 #include "platform/services.h"
+#include "reminders/rappels.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
@@ -40,6 +41,7 @@ int lancerCorvane(int argc, char** argv)
     polices.join();
     if (quitterApplication)
         return 0;  // asked to stop while starting: already saved and done
+    installerRappels();
     if (platform::ligneCommande() != QStringLiteral("-debut"))
         principal->show();
     return app.exec();
