@@ -397,6 +397,16 @@ private:
 };
 
 QPointer<Clavier> clavier;
+// Where the focus was when an entry panel opened over the main panels.
+QPointer<QWidget> focusAvantPanneau;
+
+bool dansUnPanneau(const QWidget* w)
+{
+    for (const Panneau& p : panneauxSaisie())
+        if (p.panneau == w || p.panneau->isAncestorOf(w))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -423,6 +433,9 @@ QList<QWidget*> fctOrdreFocus(QWidget* dans)
 
 void focaliserPanneau(QWidget* panneau)
 {
+    QWidget* avant = QApplication::focusWidget();
+    if (avant && avant->window() == frmPrincipal && !dansUnPanneau(avant))
+        focusAvantPanneau = avant;
     const QList<QWidget*> ordre = fctOrdreFocus(panneau);
     if (!ordre.isEmpty())
         ordre.front()->setFocus(Qt::OtherFocusReason);
@@ -433,6 +446,18 @@ void rendreFocus()
     if (!frmPrincipal || panneauOuvertDevant())
         return;
     FrmPrincipal& f = *frmPrincipal;
+    // Back where it was: the same row (selected again), cell or control.
+    if (QWidget* avant = focusAvantPanneau.data(); avant && atteignable(avant)) {
+        focusAvantPanneau = nullptr;
+        if (const int h = ligneDe(avant); h >= 0)
+            choisirLigne(h);
+        else if (const auto [col, h2] = celluleDe(avant); h2 >= 0)
+            choisirCellule(col, h2);
+        else
+            avant->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusAvantPanneau = nullptr;
     QWidget* cible = nullptr;
     if (iMenuActif == 1)
         cible = f.lstFContact;

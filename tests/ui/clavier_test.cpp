@@ -186,6 +186,8 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Titre, QStringLiteral("Banque"));
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Heure_debut.left(5), QStringLiteral("14:30"));
     EXPECT_FALSE(f().pctMenuAjoutRV->isVisible());
+    EXPECT_EQ(nomFocus(), QStringLiteral("Heure 14"));  // back on the row it was opened from
+    EXPECT_EQ(heureSelectionnee, 14);
 
     touche(Qt::Key_Insert);
     ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
