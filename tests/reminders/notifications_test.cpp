@@ -2,6 +2,7 @@
 // private session bus (tests/reminders/notifications.sh starts both).
 #include "reminders/frm_message.h"
 #include "reminders/notifications.h"
+#include "reminders/rappels.h"
 #include "store/state.h"
 #include "support/fenetre.h"
 #include "ui/frm_principal.h"
@@ -138,6 +139,34 @@ TEST_F(NotificationsTest, MoreThanThreeMakeOneList)
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].resume, QStringLiteral("4 rendez-vous à 14:15"));
     EXPECT_EQ(v[0].corps.count('\n'), 3);
+}
+
+// The machine sleeps from 14:00 to 14:30 and resumes: logind's signal makes
+// the program look at the wall clock at once.
+TEST_F(NotificationsTest, ResumeFromSleepAnnouncesWhatStartedMeanwhile)
+{
+    if (!avecService())
+        GTEST_SKIP() << "needs the mock logind";
+    QDBusConnectionInterface* bus = QDBusConnection::systemBus().interface();
+    ASSERT_TRUE(bus);
+    ASSERT_TRUE(attendre([&] { return bus->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value(); }));
+    horloge = QDateTime(QDate(2004, 3, 5), QTime(14, 0));
+    const int s = rv("14:15", "Dentiste");
+    Rappels* r = installerRappels();
+    std::vector<Annonce> recues;
+    r->annoncer = [&](const std::vector<Annonce>& a) { recues.insert(recues.end(), a.begin(), a.end()); };
+    r->verifier();
+    ASSERT_TRUE(recues.empty());
+    horloge = QDateTime(QDate(2004, 3, 5), QTime(14, 30));
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                    QStringLiteral("/org/freedesktop/login1"), MOCK,
+                                                    QStringLiteral("EmitSignal"));
+    m.setArguments({QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                    QStringLiteral("b"), QVariant::fromValue(QVariantList{false})});
+    ASSERT_EQ(QDBusConnection::systemBus().call(m).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(attendre([&] { return !recues.empty(); }));
+    EXPECT_EQ(recues[0].slot, s);
+    EXPECT_TRUE(recues[0].commence);
 }
 
 TEST_F(NotificationsTest, WithoutAServiceNorATrayTheBadgeShows)
