@@ -1,4 +1,5 @@
 #include "agenda/vue.h"
+#include "platform/calendrier_mois.h"
 #include "platform/liste_triee.h"
 #include "platform/saisie.h"
 #include "store/state.h"
@@ -169,6 +170,9 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
     EXPECT_EQ(QApplication::focusWidget(), fctOrdreFocus(f().pctMenuAjoutRV).value(0));
     EXPECT_EQ(f().dtpFAjout_Heure1->heure(), 14);
 
+    f().dtpFAjout_Date->setFocus(Qt::TabFocusReason);
+    taper("24122004");
+    EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("24/12/2004"));
     f().dtpFAjout_Heure1->setFocus(Qt::TabFocusReason);
     taper("1430");
     EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("14:30:00"));
@@ -239,6 +243,25 @@ TEST_F(ClavierTest, PlanningArrowsAndReturn)
     touche(Qt::Key_Return);
     EXPECT_EQ(iMenuActif, 2);
     EXPECT_EQ(nomFocus(), QStringLiteral("Heure 9"));
+}
+
+TEST_F(ClavierTest, TheCalendarFromTheKeyboard)
+{
+    f().imgMenuPrincipal_Click(1);
+    const QDate jour = jourSelectionne();
+    f().lblMenuCalendrier->setFocus(Qt::TabFocusReason);
+    touche(Qt::Key_Space);
+    ASSERT_TRUE(f().Calendrier->isVisible());
+    QCoreApplication::processEvents();  // the grid, built on first display, shows from the event loop
+    for (int i = 0; i < 40 && !f().Calendrier->isAncestorOf(QApplication::focusWidget()); ++i)
+        touche(Qt::Key_Tab);
+    ASSERT_TRUE(f().Calendrier->isAncestorOf(QApplication::focusWidget()));
+    touche(Qt::Key_Right);
+    touche(Qt::Key_Return);
+    EXPECT_EQ(jourSelectionne(), jour.addDays(1));
+    touche(Qt::Key_Escape);
+    EXPECT_FALSE(f().Calendrier->isVisible());
+    EXPECT_TRUE(f().isVisible());
 }
 
 TEST_F(ClavierTest, EscapeHidesCtrlQAsks)
