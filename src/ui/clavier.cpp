@@ -133,6 +133,15 @@ int ligneDe(QWidget* w)
     return -1;
 }
 
+// An entry of the list of the other appointments at one hour.
+int entreeDe(QWidget* w)
+{
+    for (int j = 0; j <= 10; ++j)
+        if (w == frmPrincipal->lblListeAgenda[j])
+            return j;
+    return -1;
+}
+
 std::pair<int, int> celluleDe(QWidget* w)
 {
     for (int h = 0; h <= 23; ++h)
@@ -177,6 +186,15 @@ bool toucheAgenda(int h, QKeyEvent* k)
     FrmPrincipal& f = *frmPrincipal;
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     const bool menu = k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier));
+    // Alt+Down opens the list of the other appointments at this hour, as the
+    // row's arrow does under the mouse.
+    if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) {
+        if (f.imgFlecheBasAgenda[h]->isVisible()) {
+            f.imgFlecheBasAgenda_MouseMove(h);
+            f.lblListeAgenda[0]->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
     switch (k->key()) {
     case Qt::Key_Up: choisirLigne(h - 1); return true;
     case Qt::Key_Down: choisirLigne(h + 1); return true;
@@ -224,6 +242,54 @@ bool toucheAgenda(int h, QKeyEvent* k)
         rvSelectionne = rvDeLigne(h);
         f.subMenuRendezvous();
         platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblAgendaTitre[h]));
+        return true;
+    }
+    return false;
+}
+
+void fermerListe()
+{
+    frmPrincipal->pctListeAgenda->hide();
+    choisirLigne(frmPrincipal->iHeureListe);
+}
+
+bool toucheListe(int j, QKeyEvent* k)
+{
+    FrmPrincipal& f = *frmPrincipal;
+    const auto occupee = [&f](int i) { return i >= 0 && i <= 10 && !f.lblListeAgenda[i]->Tag.isEmpty(); };
+    const bool menu = k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier));
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int i = j + (k->key() == Qt::Key_Up ? -1 : 1);
+        if (occupee(i))
+            f.lblListeAgenda[i]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        fermerListe();  // the panel's Escape comes back to the hour's row
+        f.lblListeAgenda_DblClick(j);
+        return true;
+    case Qt::Key_Delete: {
+        const int slot = f.lblListeAgenda[j]->Tag.toInt();
+        rvSelectionne = slot;
+        if (slot != 0 && fctConfirmerSuppressionRV())
+            subSupprimerRV(slot);
+        fermerListe();
+        return true;
+    }
+    case Qt::Key_Escape:
+        fermerListe();
+        return true;
+    default:
+        break;
+    }
+    if (menu) {
+        heureSelectionnee = f.iHeureListe;
+        rvSelectionne = f.lblListeAgenda[j]->Tag.toInt();
+        f.subMenuRendezvous();
+        platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblListeAgenda[j]));
         return true;
     }
     return false;
@@ -350,6 +416,8 @@ private:
             return true;
         }
         const Panneau* panneau = panneauOuvertDevant();
+        if (const int j = focus && !panneau ? entreeDe(focus) : -1; j >= 0)
+            return toucheListe(j, k);
         if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
             if (panneau)
                 emit panneau->annuler->click();
@@ -497,6 +565,8 @@ void installerClavier()
     for (Controle* b : boutons)
         b->setActivable(true);
 
+    for (int j = 0; j <= 10; ++j)
+        f.lblListeAgenda[j]->setFocusPolicy(Qt::StrongFocus);
     for (int h = 0; h <= 23; ++h) {
         f.lblAgendaTitre[h]->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { voirRV(rvDeLigne(h)); });

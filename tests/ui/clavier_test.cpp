@@ -26,7 +26,8 @@ protected:
         creerBase();
         sql("INSERT INTO contact (Nom, Prenom) VALUES ('Martin', 'Paul'), ('Durand', 'Léa'), ('Bernard', 'Zoé')");
         sql("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Priorite) VALUES"
-            " ('05/03/2004', '09:00', '10:00', 'Dentiste', 2), ('05/03/2004', '10:00', '11:00', 'Garage', 0)");
+            " ('05/03/2004', '09:00', '10:00', 'Dentiste', 2), ('05/03/2004', '10:00', '11:00', 'Garage', 0),"
+            " ('05/03/2004', '09:30', '09:45', 'Banque', 0)");
         demarrer();
         f().show();
         QApplication::setActiveWindow(&f());
@@ -157,6 +158,32 @@ TEST_F(ClavierTest, AgendaKeys)
     f().imgMenuPrincipal_Click(1);
     QTest::mouseDClick(f().lblAgendaTitre[9], Qt::LeftButton);
     EXPECT_TRUE(f().pctMenuVoirRV->isVisible());
+}
+
+TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
+{
+    f().imgMenuPrincipal_Click(1);
+    rendreFocus();
+    touche(Qt::Key_Down);  // 9:00: Dentiste, and Banque behind the row's arrow
+    ASSERT_TRUE(f().imgFlecheBasAgenda[9]->isVisible());
+    touche(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(f().pctListeAgenda->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f().lblListeAgenda[0]);
+    touche(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f().lblListeAgenda[1]);
+    EXPECT_EQ(f().lblListeAgenda[1]->text(), QStringLiteral("Banque"));
+    touche(Qt::Key_Down);  // nothing further
+    EXPECT_EQ(QApplication::focusWidget(), f().lblListeAgenda[1]);
+    touche(Qt::Key_Return);
+    EXPECT_TRUE(f().pctMenuVoirRV->isVisible());
+    EXPECT_EQ(f().lblFVoir_Titre->text(), QStringLiteral("Banque"));
+    touche(Qt::Key_Escape);
+    EXPECT_FALSE(f().pctListeAgenda->isVisible());
+    touche(Qt::Key_Down, Qt::AltModifier);
+    touche(Qt::Key_Escape);  // closes the list only
+    EXPECT_FALSE(f().pctListeAgenda->isVisible());
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(nomFocus(), QStringLiteral("Heure 9"));
 }
 
 TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
