@@ -465,6 +465,38 @@ private:
 };
 
 QPointer<Clavier> clavier;
+
+// The focus mark of the fields, lists and pickers, whose own style draws
+// none or a faint one: a teal frame around the control with the focus. The
+// skin's own controls draw theirs themselves.
+class CadreFocus : public QWidget {
+public:
+    explicit CadreFocus(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) { suivre(maintenant); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { platform::dessinerMarqueFocus(this); }
+
+private:
+    void suivre(QWidget* w)
+    {
+        if (!w || w->window() != parentWidget() || qobject_cast<Controle*>(w)) {
+            hide();
+            return;
+        }
+        for (QWidget* a = w->parentWidget(); a && a != parentWidget(); a = a->parentWidget())
+            if (compose(a))
+                w = a;
+        setGeometry(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-2, -2, 2, 2));
+        show();
+        raise();
+    }
+};
 // Where the focus was when an entry panel opened over the main panels.
 QPointer<QWidget> focusAvantPanneau;
 
@@ -564,6 +596,10 @@ void installerClavier()
         boutons << p.valider << p.annuler;
     for (Controle* b : boutons)
         b->setActivable(true);
+    // The fields' selection takes the skin's teal; their focus gets the frame.
+    for (const Panneau& p : panneauxSaisie())
+        platform::colorer(p.panneau, QPalette::Highlight, QColor(0x2f, 0x7f, 0x86));
+    new CadreFocus(&f);
 
     for (int j = 0; j <= 10; ++j)
         f.lblListeAgenda[j]->setFocusPolicy(Qt::StrongFocus);

@@ -207,6 +207,14 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
     EXPECT_TRUE(f().pctMenuAjoutRV->isVisible());
     EXPECT_EQ(f().txtFAjout_Desciption->texte(), QStringLiteral("ligne 1\nligne 2"));
     f().txtFAjout_Titre->editeur()->setFocus(Qt::TabFocusReason);
+    // The focused field is framed by the focus mark.
+    QWidget* titre = f().txtFAjout_Titre->editeur();
+    const QRect zone(titre->mapTo(&f(), QPoint(0, 0)), titre->size());
+    bool encadre = false;
+    for (QWidget* w : f().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        encadre = encadre || (w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isVisible()
+                              && w->geometry().contains(zone) && w->geometry() != f().rect());
+    EXPECT_TRUE(encadre);
     taper("Banque");
     const int avant = dernierRendezvous;
     touche(Qt::Key_Return);
