@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core procps
   appstream dpkg-dev file
   libical-dev python3-icalendar python3-vobject
+  dbus-bin python3-dbusmock
 )
 
 install_missing() {

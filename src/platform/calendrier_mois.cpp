@@ -44,10 +44,12 @@ void CalendrierMois::construireGrille()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    connect(grille_, &QCalendarWidget::clicked, this, [this](const QDate& jour) {
+    const auto choisir = [this](const QDate& jour) {
         jour_ = jour;
         emit dateClick();
-    });
+    };
+    connect(grille_, &QCalendarWidget::clicked, this, choisir);
+    connect(grille_, &QCalendarWidget::activated, this, choisir);  // Return on the keyboard
 }
 
 bool CalendrierMois::eventFilter(QObject* objet, QEvent* e)

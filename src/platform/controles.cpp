@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 QFont police(const QString&, qreal taille, bool gras, bool souligne)
@@ -158,6 +160,48 @@ void Controle::paintEvent(QPaintEvent* e)
         p.setPen(QColor(0x40, 0x40, 0x40));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    if (hasFocus())
+        dessinerMarqueFocus(this);
+}
+
+void dessinerMarqueFocus(QWidget* w)
+{
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen crayon(QColor(0x2f, 0x7f, 0x86), 2);
+    p.setPen(crayon);
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(w->rect()).adjusted(1, 1, -1, -1);
+    const qreal rayon = std::min<qreal>(3, std::min(r.width(), r.height()) / 2);
+    p.drawRoundedRect(r, rayon, rayon);
+}
+
+void Controle::setActivable(bool activable)
+{
+    activable_ = activable;
+    setFocusPolicy(activable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Controle::keyPressEvent(QKeyEvent* e)
+{
+    const bool action = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (activable_ && action && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit click();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void Controle::focusInEvent(QFocusEvent* e)
+{
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void Controle::focusOutEvent(QFocusEvent* e)
+{
+    QLabel::focusOutEvent(e);
+    update();
 }
 
 } // namespace platform

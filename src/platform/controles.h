@@ -50,6 +50,11 @@ public:
     // Takes the look of element 0 of a control array (not its position).
     void copierDepuis(const Controle& modele);
 
+    // Reachable with the keyboard: takes the focus (Tab and click), shows the
+    // focus mark, and Space or Return act as a click.
+    void setActivable(bool activable);
+    bool activable() const { return activable_; }
+
 signals:
     void click();
     void dblClick();
@@ -63,6 +68,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     QPixmap image_;
@@ -70,6 +78,10 @@ private:
     int bordure_ = 0;
     bool etirer_ = false;
     bool appuye_ = false;
+    bool activable_ = false;
 };
+
+// The skin's focus mark: a rounded frame in the skin's teal.
+void dessinerMarqueFocus(QWidget* w);
 
 } // namespace platform

@@ -11,6 +11,11 @@ void Minuterie::setHorlogeReelle(bool reelle)
     horlogeReelle = reelle;
 }
 
+bool Minuterie::horlogeReelleActive()
+{
+    return horlogeReelle;
+}
+
 Minuterie::Minuterie(int intervalleMs, bool actif, QObject* parent) : QObject(parent)
 {
     timer_.setInterval(intervalleMs);

@@ -20,6 +20,7 @@ public:
     void fire() { emit tick(); }
 
     static void setHorlogeReelle(bool reelle);
+    static bool horlogeReelleActive();
 
 signals:
     void tick();

@@ -7,6 +7,7 @@
 #include "platform/options.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
+#include "reminders/rappels.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "tray/icone_tache.h"
@@ -113,6 +114,7 @@ int lancerCorvane(int argc, char** argv)
     polices.join();
     if (quitterApplication)
         return 0;  // asked to stop while starting: already saved and done
+    installerRappels();
     if (platform::ligneCommande() != QStringLiteral("-debut"))
         principal->show();
     platform::canalInstance().definirTraitement(subArgumentsRecus);

@@ -10,6 +10,7 @@
 #include "tray/frm_menu.h"
 #include "reminders/frm_message.h"
 #include "tray/icone_tache.h"
+#include "ui/clavier.h"
 #include "ui/frm_principal.h"
 
 #include "platform/calendrier_mois.h"
@@ -78,6 +79,7 @@ void FrmPrincipal::Form_Load()
         frmMessage()->show();
     if (sonDisponible && nbRVAujourdhui > 0 && alerteActive)
         Timer_NewRV->setEnabled(true);
+    installerClavier();
 }
 
 void FrmPrincipal::Form_Resize()

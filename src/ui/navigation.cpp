@@ -3,6 +3,7 @@
 
 #include "agenda/vue.h"
 #include "store/state.h"
+#include "ui/clavier.h"
 
 #include "platform/calendrier_mois.h"
 
@@ -23,6 +24,7 @@ void subFermerPanneaux()
         p->move(480, p->y());
         p->hide();
     }
+    rendreFocus();
 }
 
 void subOuvrirPanneau(Controle* panneau)
@@ -32,6 +34,7 @@ void subOuvrirPanneau(Controle* panneau)
     panneau->raise();
     frmPrincipal->garderDevant();
     subInitBoutons();
+    focaliserPanneau(panneau);
 }
 
 // Shows main panel n as the current one, with its button selected. The

@@ -1,0 +1,290 @@
+#include "reminders/rappels.h"
+
+#include "agenda/textes.h"
+#include "editing/operations_contact.h"
+#include "editing/panneaux_rv.h"
+#include "platform/minuterie.h"
+#include "platform/services.h"
+#include "reminders/notifications.h"
+#include "settings/parametres.h"
+#include "store/changements.h"
+#include "store/state.h"
+#include "tray/frm_menu.h"
+#include "ui/frm_principal.h"
+
+#include <QActionGroup>
+#include <QDBusConnection>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString CLE_RAPPEL = QStringLiteral("RAPPEL");
+constexpr int LIGNES_GROUPE = 10;
+
+QPointer<Rappels> instance;
+
+bool delaiConnu(int minutes)
+{
+    return std::any_of(std::begin(CHOIX_RAPPEL), std::end(CHOIX_RAPPEL),
+                       [minutes](const ChoixRappel& c) { return c.minutes == minutes; });
+}
+
+QString heure(const QDateTime& t)
+{
+    return t.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString titre(int slot)
+{
+    return tabRendezvous[slot].Titre.simplified();
+}
+
+// Calls f(slot, start) for every appointment still there with a valid start.
+template <class F> void pourChaqueDebut(F f)
+{
+    for (int slot = 1; slot <= dernierRendezvous; ++slot) {
+        if (tabRendezvous[slot].estSupprime)
+            continue;
+        const QDateTime debut = fctDebutRendezvous(slot);
+        if (debut.isValid())
+            f(slot, debut);
+    }
+}
+
+} // namespace
+
+QDateTime fctDebutRendezvous(int slot)
+{
+    const QDate jour = fctDateRendezvous(slot);
+    if (!jour.isValid())
+        return {};
+    const QStringList champs = tabRendezvous[slot].Heure_debut.trimmed().split(QLatin1Char(':'));
+    if (champs.size() < 2 || champs.size() > 3)
+        return {};
+    bool okH = false, okM = false;
+    const int h = champs[0].toInt(&okH);
+    const int m = champs[1].toInt(&okM);
+    const QTime t(h, m);
+    if (!okH || !okM || !t.isValid())
+        return {};
+    return QDateTime(jour, t);
+}
+
+QString fctResumeRappel(const Annonce& a)
+{
+    const QString t = titre(a.slot);
+    const QString suite = t.isEmpty() ? QString() : QStringLiteral(" : ") + t;
+    if (a.commence)
+        return QStringLiteral("Le rendez-vous a commencé à %1%2").arg(heure(a.debut), suite);
+    if (a.debut.date() != platform::maintenant().date())
+        return QStringLiteral("Rendez-vous le %1 à %2%3")
+            .arg(a.debut.date().toString(QStringLiteral("dd/MM")), heure(a.debut), suite);
+    return QStringLiteral("Rendez-vous à %1%2").arg(heure(a.debut), suite);
+}
+
+QString fctCorpsRappel(const Annonce& a)
+{
+    const Rendezvous& rv = tabRendezvous[a.slot];
+    QStringList lignes;
+    if (rv.Id_contact != 0)
+        for (int k = 1; k <= dernierContact; ++k)
+            if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact) {
+                lignes << QStringLiteral("avec ") + fctTexteNom(k).simplified();
+                break;
+            }
+    const QString description = rv.Description.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!description.isEmpty())
+        lignes << (description.size() > 200 ? description.left(200) + QStringLiteral("...") : description);
+    return lignes.join(QLatin1Char('\n'));
+}
+
+QString fctResumeGroupe(const std::vector<Annonce>& annonces)
+{
+    const bool memeHeure = std::all_of(annonces.begin(), annonces.end(),
+                                       [&](const Annonce& a) { return a.debut == annonces.front().debut; });
+    const QString nombre = QStringLiteral("%1 rendez-vous").arg(annonces.size());
+    return memeHeure ? nombre + QStringLiteral(" à ") + heure(annonces.front().debut) : nombre;
+}
+
+QString fctCorpsGroupe(const std::vector<Annonce>& annonces)
+{
+    std::vector<Annonce> tries = annonces;
+    std::stable_sort(tries.begin(), tries.end(),
+                     [](const Annonce& a, const Annonce& b) { return a.debut < b.debut; });
+    QStringList lignes;
+    const int montres = std::min<int>(LIGNES_GROUPE, static_cast<int>(tries.size()));
+    for (int i = 0; i < montres; ++i)
+        lignes << heure(tries[i].debut) + QLatin1Char(' ') + titre(tries[i].slot);
+    if (static_cast<int>(tries.size()) > montres)
+        lignes << QStringLiteral("... et %1 autres").arg(tries.size() - montres);
+    return lignes.join(QLatin1Char('\n'));
+}
+
+Rappels::Rappels(QObject* parent) : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Rappels::verifier);
+    annoncer = annoncerBureau;
+    const int lu = fctLireParametre(CLE_RAPPEL, RAPPEL_DEFAUT);
+    delai_ = delaiConnu(lu) ? lu : RAPPEL_DEFAUT;
+    construireMenu();
+}
+
+Rappels::~Rappels()
+{
+    delete menu_;
+}
+
+void Rappels::construireMenu()
+{
+    menu_ = new QMenu(QStringLiteral("Rappel"));
+    choix_ = new QActionGroup(menu_);
+    choix_->setExclusive(true);
+    for (const ChoixRappel& c : CHOIX_RAPPEL) {
+        QAction* a = menu_->addAction(QString::fromUtf8(c.texte));
+        a->setCheckable(true);
+        a->setChecked(c.minutes == delai_);
+        a->setData(c.minutes);
+        choix_->addAction(a);
+        const int minutes = c.minutes;
+        connect(a, &QAction::triggered, this, [this, minutes] { setDelai(minutes); });
+    }
+}
+
+void Rappels::setDelai(int minutes)
+{
+    if (!delaiConnu(minutes))
+        return;
+    // What fell due under the old choice is settled first ("Aucun" gives it up).
+    verifier();
+    delai_ = minutes;
+    for (QAction* a : choix_->actions())
+        a->setChecked(a->data().toInt() == minutes);
+    subEcrireParametre(CLE_RAPPEL, QString::number(minutes));
+    verifier();
+}
+
+void Rappels::verifier()
+{
+    const QDateTime maintenant = platform::maintenant();
+    std::vector<Annonce> dus;
+    pourChaqueDebut([&](int slot, const QDateTime& debut) {
+        const auto vu = vus_.find(slot);
+        const bool nouveau = vu == vus_.end() || vu->second != debut;
+        vus_[slot] = debut;
+        const auto fait = faits_.find(slot);
+        // Once per run; again only when it moved to a later moment.
+        if (fait != faits_.end() && debut <= fait->second)
+            return;
+        // Past when first seen (at start, or entered so), or too old: given up.
+        if ((nouveau && debut <= maintenant) || debut.secsTo(maintenant) >= RAPPEL_RETARD_MAX_S) {
+            faits_[slot] = debut;
+            return;
+        }
+        const int delai = delai_ == RAPPEL_AUCUN ? 0 : delai_;
+        if (debut.addSecs(-60 * delai) > maintenant)
+            return;
+        faits_[slot] = debut;
+        if (delai_ != RAPPEL_AUCUN)
+            dus.push_back(Annonce{slot, debut, debut <= maintenant});
+    });
+    if (!dus.empty()) {
+        if (sonDisponible)
+            platform::services().jouerSon(platform::cheminFichier(QStringLiteral("newrv.wav")));
+        if (annoncer)
+            annoncer(dus);
+    }
+    viser();
+}
+
+void Rappels::viser()
+{
+    timer_.stop();
+    echeance_ = {};
+    if (delai_ == RAPPEL_AUCUN)
+        return;
+    const QDateTime maintenant = platform::maintenant();
+    // Midnight at the latest: the timer's count never spans days of clock drift.
+    QDateTime prochaine(maintenant.date().addDays(1), QTime(0, 0));
+    pourChaqueDebut([&](int slot, const QDateTime& debut) {
+        const auto fait = faits_.find(slot);
+        if (fait != faits_.end() && debut <= fait->second)
+            return;
+        const QDateTime du = debut.addSecs(-60 * delai_);
+        if (du > maintenant && du < prochaine)
+            prochaine = du;
+    });
+    echeance_ = prochaine;
+    if (platform::Minuterie::horlogeReelleActive())
+        timer_.start(static_cast<int>(std::max<qint64>(0, maintenant.msecsTo(prochaine))));
+}
+
+void Rappels::sortieDeVeille(bool avant)
+{
+    if (!avant)
+        verifier();
+}
+
+Rappels* rappels()
+{
+    return instance;
+}
+
+Rappels* installerRappels()
+{
+    if (instance)
+        return instance;
+    instance = new Rappels(frmPrincipal);
+    Rappels* r = instance;
+    if (frmMenu)
+        frmMenu->rubSystray->insertMenu(frmMenu->menDemarrerwin, r->menu());
+    // Many writes in a row (a load, a transfer) give one check.
+    auto enAttente = std::make_shared<bool>(false);
+    QObject::connect(&changements(), &Changements::tablesChangees, r, [r, enAttente] {
+        if (*enAttente)
+            return;
+        *enAttente = true;
+        QTimer::singleShot(0, r, [r, enAttente] {
+            *enAttente = false;
+            r->verifier();
+        });
+    });
+    // The monotonic count stops while the machine sleeps: look at the wall
+    // clock as soon as it wakes.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+                                         QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                         QStringLiteral("PrepareForSleep"), r, SLOT(sortieDeVeille(bool)));
+    r->verifier();
+    return r;
+}
+
+void desinstallerRappels()
+{
+    delete instance.data();
+}
+
+void subVoirRappel(int slot)
+{
+    if (!frmPrincipal)
+        return;
+    FrmPrincipal& f = *frmPrincipal;
+    f.show();
+    f.setWindowState(Qt::WindowNoState);
+    f.raise();
+    f.activateWindow();
+    if (slot < 1 || slot > dernierRendezvous || tabRendezvous[slot].estSupprime) {
+        if (iMenuActif != 2)
+            subOuvrirMenu(2);
+        return;
+    }
+    f.construireSaisie();
+    panneauOuvert = true;
+    subOuvrirPanneau(f.pctMenuVoirRV);
+    subVoirRV(slot);
+}
