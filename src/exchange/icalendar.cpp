@@ -167,10 +167,12 @@ ResultatExport fctExporterAgenda()
         if (!rv.Description.isEmpty())
             icalcomponent_add_property(ev, icalproperty_new_description(rv.Description.toUtf8().constData()));
         icalcomponent_add_property(ev, icalproperty_new_priority(prioriteIcal(rv.Priorite)));
-        if (rv.Id_contact != 0) {
+        if (rv.Id_contact != 0 || rv.slotContactAjoute != 0) {
             for (int c = 1; c <= dernierContact; ++c) {
                 const Contact& contact = tabContact[c];
-                if (contact.estSupprime || contact.Id_contact != rv.Id_contact)
+                // A contact added in this run is linked by its slot until the save.
+                if (contact.estSupprime
+                    || (rv.slotContactAjoute != 0 ? c != rv.slotContactAjoute : contact.Id_contact != rv.Id_contact))
                     continue;
                 const QString uid = fctUidPourContact(contact);
                 const QString adresse = contact.Email.isEmpty() ? uid : QStringLiteral("mailto:") + contact.Email;

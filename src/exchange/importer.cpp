@@ -80,17 +80,16 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     for (int k = 1; k <= dernierRendezvous; ++k)
         if (!tabRendezvous[k].estSupprime)
             presents.insert(cleRendezvous(tabRendezvous[k]));
-    // A linked contact is found by the UID we gave it, else by its name, else by its e-mail;
-    // only a contact already stored has the key a link needs.
-    QHash<QString, qint64> parUid, parNom, parEmail;
+    // A linked contact is found by the UID we gave it, else by its name, else by its e-mail.
+    QHash<QString, int> parUid, parNom, parEmail;
     for (int k = 1; k <= dernierContact; ++k) {
         const Contact& c = tabContact[k];
-        if (c.estSupprime || c.Id_contact == 0)
+        if (c.estSupprime)
             continue;
-        parUid.insert(fctUidPourContact(c), c.Id_contact);
-        parNom.insert(c.Nom + u' ' + c.Prenom, c.Id_contact);
+        parUid.insert(fctUidPourContact(c), k);
+        parNom.insert(c.Nom + u' ' + c.Prenom, k);
         if (!c.Email.isEmpty())
-            parEmail.insert(c.Email.trimmed().toLower(), c.Id_contact);
+            parEmail.insert(c.Email.trimmed().toLower(), k);
     }
     for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (!lu.ignore.isEmpty()) {
@@ -109,8 +108,11 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
             continue;
         }
         Rendezvous rv = lu.record;
-        rv.Id_contact = static_cast<decltype(rv.Id_contact)>(
-            parUid.value(lu.uidContact, parNom.value(lu.nomContact, parEmail.value(lu.emailContact, 0))));
+        const int lie = parUid.value(lu.uidContact, parNom.value(lu.nomContact, parEmail.value(lu.emailContact, 0)));
+        // A contact added in this run (by hand or by an earlier import) has no key
+        // yet: the link goes by its slot, and the save writes the key its insert returns.
+        rv.Id_contact = lie != 0 ? tabContact[lie].Id_contact : 0;
+        rv.slotContactAjoute = lie != 0 && rv.Id_contact == 0 ? lie : 0;
         if (fctAjouterRendezvous(rv).reussi()) {
             presents.insert(cle);
             ++r.ajoutes;

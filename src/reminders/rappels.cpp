@@ -90,12 +90,9 @@ QString fctCorpsRappel(const Annonce& a)
 {
     const Rendezvous& rv = tabRendezvous[a.slot];
     QStringList lignes;
-    if (rv.Id_contact != 0)
-        for (int k = 1; k <= dernierContact; ++k)
-            if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact) {
-                lignes << QStringLiteral("avec ") + fctTexteNom(k).simplified();
-                break;
-            }
+    // A contact added in this run is linked by its slot until the save.
+    if (const int lie = fctSlotContactLie(rv); lie != 0)
+        lignes << QStringLiteral("avec ") + fctTexteNom(lie).simplified();
     const QString description = rv.Description.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!description.isEmpty())
         lignes << (description.size() > 200 ? description.left(200) + QStringLiteral("...") : description);

@@ -1,5 +1,6 @@
 #include "agenda/textes.h"
 #include "exchange/echange.h"
+#include "persistence/transfert.h"
 #include "store/journal.h"
 #include "store/state.h"
 #include "support/fixture.h"
@@ -238,6 +239,26 @@ TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
     EXPECT_NE(trouverRV(fctCouperTitre(QStringLiteral(
                   "Un titre bien trop long pour l'agenda qui le coupe à soixante caractères"))),
               0);
+}
+
+TEST_F(EchangeTest, ALinkToAContactImportedThisRunSurvivesTheSave)
+{
+    // The contact comes from an earlier import of the same run, so it has no key yet.
+    creerBase();
+    subTransfert(false);
+    const ResultatImport carnet = fctImporterContenu(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Zola;\xC3\x89mile;;;\r\nFN:\xC3\x89mile Zola\r\n"
+        "EMAIL:emile.zola@exemple.fr\r\nEND:VCARD\r\n",
+        QStringLiteral("zola.vcf"));
+    ASSERT_EQ(carnet.ajoutes, 1) << carnet.message.toStdString();
+    const ResultatImport web = fctImporterContenu(fixture("web.ics"), QStringLiteral("web.ics"));
+    ASSERT_EQ(web.ajoutes, 4) << web.message.toStdString();
+    // Exported before the save, the appointment names its contact too.
+    EXPECT_TRUE(fctExporterAgenda().contenu.contains("mailto:emile.zola@exemple.fr"));
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT r.Titre FROM rendezvous r JOIN contact c ON c.Id_contact = r.Id_contact"
+                     " WHERE c.Nom = 'Zola'"),
+              QStringList{"Point hebdo"});
 }
 
 TEST_F(EchangeTest, ContactsFromPhonesAndContactsAppsImport)
