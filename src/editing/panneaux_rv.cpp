@@ -83,8 +83,10 @@ void subVoirRV(int slot)
     FrmPrincipal& f = *frmPrincipal;
     const Rendezvous& rv = tabRendezvous[slot];
     f.lblFVoir_Date->setText(rv.Date);
-    f.lblFVoir_Heure1->setText(rv.Heure_debut + QStringLiteral(":00"));
-    f.lblFVoir_Heure2->setText(rv.Heure_fin + QStringLiteral(":00"));
+    // The end may be left empty: then nothing shows, not a lone ":00".
+    const auto heure = [](const QString& h) { return h.trimmed().isEmpty() ? QString() : h + QStringLiteral(":00"); };
+    f.lblFVoir_Heure1->setText(heure(rv.Heure_debut));
+    f.lblFVoir_Heure2->setText(heure(rv.Heure_fin));
     f.lblFVoir_Priorite->setText(rv.Priorite == 1   ? QStringLiteral("Moyenne")
                                  : rv.Priorite == 2 ? QStringLiteral("Haute")
                                                     : QStringLiteral("Faible"));

@@ -398,6 +398,11 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
         EXPECT_TRUE(f().txtFVoir_Description->isReadOnly());
     }
     EXPECT_EQ(f().lblFVoir_Heure1->text(), QStringLiteral("09:00:00"));
+    EXPECT_EQ(f().lblFVoir_Heure2->text(), QStringLiteral("10:00:00"));
+    // No end time: nothing shows, not a lone ":00".
+    tabRendezvous[3].Heure_fin.clear();
+    f().imgBAction_Click(3);
+    EXPECT_EQ(f().lblFVoir_Heure2->text(), QString());
 }
 
 TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
