@@ -15,6 +15,7 @@ PACKAGES=(
   appstream dpkg-dev file
   libical-dev python3-icalendar python3-vobject
   dbus-bin python3-dbusmock
+  qt6-translations-l10n
 )
 
 install_missing() {

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -67,6 +69,16 @@ int repondreOptions(int argc, char** argv)
 
 } // namespace
 
+void installerTraductionsQt()
+{
+    // Qt's own texts (the file dialog's columns and places, a text box's
+    // context menu) in French when the system has them; else they stay as they are.
+    static QTranslator traducteur;
+    if (traducteur.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducteur);
+}
+
 int lancerCorvane(int argc, char** argv)
 {
     if (const int fin = repondreOptions(argc, argv); fin >= 0)
@@ -82,6 +94,7 @@ int lancerCorvane(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.png")));
+    installerTraductionsQt();
     // Reading the system's fonts takes several milliseconds; it runs beside
     // the building of the windows instead of before the first text.
     std::thread polices([] { QFontDatabase::families(); });

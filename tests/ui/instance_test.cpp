@@ -122,4 +122,12 @@ TEST(PlateformeTest, AWaylandSessionRunsThroughXWaylandUnlessThePlatformWasChose
         qunsetenv("DISPLAY");
 }
 
+TEST(TraductionsTest, QtsOwnTextsAreFrench)
+{
+    // The file dialog's columns and a text box's context menu.
+    installerTraductionsQt();
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("Nom"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Co&ller"));
+}
+
 } // namespace
