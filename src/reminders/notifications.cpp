@@ -122,6 +122,11 @@ void envoyer(const QString& resume, const QString& corps, bool critique, int slo
 
 } // namespace
 
+int fctNotificationsSuivies()
+{
+    return static_cast<int>(suivi().slots_.size());
+}
+
 void annoncerBureau(const std::vector<Annonce>& annonces)
 {
     if (annonces.empty())

@@ -11,6 +11,10 @@
 // waits for the desktop: the calls are asynchronous.
 void annoncerBureau(const std::vector<Annonce>& annonces);
 
+// How many of our notifications the service has answered with its id (their
+// "Voir" can be acted on from then on).
+int fctNotificationsSuivies();
+
 // The service's object, for tests that watch the calls.
 inline constexpr const char* SERVICE_NOTIFICATIONS = "org.freedesktop.Notifications";
 inline constexpr const char* CHEMIN_NOTIFICATIONS = "/org/freedesktop/Notifications";

@@ -115,6 +115,9 @@ TEST_F(NotificationsTest, OneNotificationEachWithItsUrgencyAndVoir)
     EXPECT_EQ(v[1].indices.value("urgency").toInt(), 1);
 
     // The service answers "Voir" on the first: the window shows that appointment.
+    // Its answer names the notification by the id the service gave it, so
+    // the program must have read those ids first.
+    ASSERT_TRUE(attendre([] { return fctNotificationsSuivies() == 2; }));
     f().imgMinimizer_Click();
     ASSERT_TRUE(f().isHidden());
     appelerMock(QStringLiteral("EmitSignal"),

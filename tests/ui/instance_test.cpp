@@ -79,7 +79,7 @@ TEST_F(CanalTest, ForeignBytesAreDroppedAndNobodyListeningFailsQuickly)
         }
         fini = true;
     });
-    QTest::qWaitFor([&] { return fini.load(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fini.load(); }, 5000));
     t.join();
     EXPECT_EQ(recus, 0);
     EXPECT_TRUE(envoyer({"encore"}));  // the channel still serves
