@@ -16,7 +16,8 @@ depends=$(dpkg-deb -f "$DEB" Depends)
 for lib in libqt6widgets6 libqt6network6 libsqlite3-0 libasound2 qt6-qpa-plugins; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-pass "its dependencies come from the program's libraries"
+[ "$(dpkg-deb -f "$DEB" Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(dpkg-deb -f "$DEB" Recommends)"
+pass "its dependencies come from the program's libraries; Qt's French texts are recommended"
 
 ID=org.corvane.Corvane
 expected="./usr/bin/corvane
