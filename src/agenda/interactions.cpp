@@ -2,7 +2,7 @@
 #include "agenda/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
-#include "store/index_dates.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -120,14 +120,10 @@ void FrmPrincipal::imgFlecheBasAgenda_MouseMove(int heure)
         lblListeAgenda[j]->Tag.clear();
     }
     int n = 0;
-    const QDate jour = jourSelectionne();
-    for (int k : rendezvousDuJour(jour)) {
-        const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime || fctHeure(rv.Heure_debut) != heure || fctDateRendezvous(k) != jour)
-            continue;
+    for (int k : fctRendezvousDeLHeure(jourSelectionne(), heure)) {
         if (n == 11)
             break;
-        lblListeAgenda[n]->setText(rv.Titre);
+        lblListeAgenda[n]->setText(tabRendezvous[k].Titre);
         lblListeAgenda[n]->Tag = QString::number(k);
         ++n;
     }

@@ -10,29 +10,12 @@
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
-QString fctTexteNom(int slot)
-{
-    return tabContact[slot].Nom + QLatin1Char(' ') + tabContact[slot].Prenom;
-}
-
 int contactEnModification = 0;
-
-int fctSlotContactLie(const Rendezvous& rv)
-{
-    if (rv.slotContactAjoute != 0)
-        return tabContact[rv.slotContactAjoute].estSupprime ? 0 : rv.slotContactAjoute;
-    if (rv.Id_contact == 0)
-        return 0;
-    for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact)
-            return k;
-    return 0;
-}
 
 int fctSlotLigne(int listIndex)
 {
     const int slot = listIndex >= 0 ? frmPrincipal->lstFContact->donnee(listIndex) : 0;
-    return slot >= 1 && slot <= dernierContact && !tabContact[slot].estSupprime ? slot : 0;
+    return fctContactVivant(slot) ? slot : 0;
 }
 
 RefusAjout subAjouterContact()

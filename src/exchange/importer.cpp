@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "store/ajouts.h"
 #include "store/changements.h"
+#include "store/regles.h"
 #include "store/state.h"
 
 #include <QFile>
@@ -77,21 +78,19 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     ResultatImport r;
     QStringList ignores;
     QSet<QString> presents;
-    for (int k = 1; k <= dernierRendezvous; ++k)
-        if (!tabRendezvous[k].estSupprime)
-            presents.insert(cleRendezvous(tabRendezvous[k]));
+    pourChaqueRendezvous([&](int k) { presents.insert(cleRendezvous(tabRendezvous[k])); });
     // A linked contact is found by the UID we gave it, else by its name, else by its e-mail;
     // only a contact already stored has the key a link needs.
     QHash<QString, qint64> parUid, parNom, parEmail;
-    for (int k = 1; k <= dernierContact; ++k) {
+    pourChaqueContact([&](int k) {
         const Contact& c = tabContact[k];
-        if (c.estSupprime || c.Id_contact == 0)
-            continue;
+        if (c.Id_contact == 0)
+            return;
         parUid.insert(fctUidPourContact(c), c.Id_contact);
-        parNom.insert(c.Nom + u' ' + c.Prenom, c.Id_contact);
+        parNom.insert(fctTexteNom(k), c.Id_contact);
         if (!c.Email.isEmpty())
             parEmail.insert(c.Email.trimmed().toLower(), c.Id_contact);
-    }
+    });
     for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (!lu.ignore.isEmpty()) {
             ++r.ignores;

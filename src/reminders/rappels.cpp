@@ -8,6 +8,7 @@
 #include "reminders/notifications.h"
 #include "settings/parametres.h"
 #include "store/changements.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -46,13 +47,11 @@ QString titre(int slot)
 // Calls f(slot, start) for every appointment still there with a valid start.
 template <class F> void pourChaqueDebut(F f)
 {
-    for (int slot = 1; slot <= dernierRendezvous; ++slot) {
-        if (tabRendezvous[slot].estSupprime)
-            continue;
+    pourChaqueRendezvous([&](int slot) {
         const QDateTime debut = fctDebutRendezvous(slot);
         if (debut.isValid())
             f(slot, debut);
-    }
+    });
 }
 
 } // namespace
@@ -90,12 +89,8 @@ QString fctCorpsRappel(const Annonce& a)
 {
     const Rendezvous& rv = tabRendezvous[a.slot];
     QStringList lignes;
-    if (rv.Id_contact != 0)
-        for (int k = 1; k <= dernierContact; ++k)
-            if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact) {
-                lignes << QStringLiteral("avec ") + fctTexteNom(k).simplified();
-                break;
-            }
+    if (const int lie = fctSlotContactLie(rv); lie != 0)
+        lignes << QStringLiteral("avec ") + fctTexteNom(lie).simplified();
     const QString description = rv.Description.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!description.isEmpty())
         lignes << (description.size() > 200 ? description.left(200) + QStringLiteral("...") : description);
@@ -278,7 +273,7 @@ void subVoirRappel(int slot)
     f.setWindowState(Qt::WindowNoState);
     f.raise();
     f.activateWindow();
-    if (slot < 1 || slot > dernierRendezvous || tabRendezvous[slot].estSupprime) {
+    if (!fctRendezvousVivant(slot)) {
         if (iMenuActif != 2)
             subOuvrirMenu(2);
         return;

@@ -171,7 +171,14 @@ TEST_F(RappelsTest, Texts)
     const int sans = rv("06/03/2004", "00:05", QString());
     const int perdu = rv("05/03/2004", "14:15");
     tabRendezvous[perdu].Id_contact = 99;  // the contact was deleted
+    // A link to a contact added in this run, which has no key yet.
+    Contact& nouveau = tabContact[++dernierContact];
+    nouveau.Nom = QStringLiteral("Petit");
+    nouveau.Prenom = QStringLiteral("Jean");
+    const int lieNouveau = rv("05/03/2004", "16:00");
+    tabRendezvous[lieNouveau].slotContactAjoute = dernierContact;
     const struct { Annonce a; QString resume, corps; } cas[] = {
+        {{lieNouveau, le(16, 0), false}, "Rendez-vous à 16:00 : Dentiste", "avec Petit Jean"},
         {{s, le(9, 5), false}, "Rendez-vous à 09:05 : Dentiste", "avec " + fctTexteNom(1).simplified() + "\nApporter la radio"},
         {{sans, QDateTime(QDate(2004, 3, 6), QTime(0, 5)), false}, "Rendez-vous le 06/03 à 00:05", ""},
         {{perdu, le(14, 15), true}, "Le rendez-vous a commencé à 14:15 : Dentiste", ""},
