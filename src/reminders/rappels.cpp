@@ -12,6 +12,7 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QActionGroup>
 #include <QDBusConnection>
@@ -269,10 +270,7 @@ void subVoirRappel(int slot)
     if (!frmPrincipal)
         return;
     FrmPrincipal& f = *frmPrincipal;
-    f.show();
-    f.setWindowState(Qt::WindowNoState);
-    f.raise();
-    f.activateWindow();
+    subMontrerFenetrePrincipale();
     if (!fctRendezvousVivant(slot)) {
         if (iMenuActif != 2)
             subOuvrirMenu(2);
