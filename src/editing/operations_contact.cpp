@@ -7,6 +7,7 @@
 #include "platform/saisie.h"
 #include "store/changements.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -50,8 +51,7 @@ void subSupprimerContact(int listIndex)
         return;
     if (nbContacts > 0)
         --nbContacts;
-    noterSuppressionContact(slot);
-    signalerChangement();
+    fctSupprimerContact(slot);
 }
 
 void subEnregistrerContact(int slot, bool save)

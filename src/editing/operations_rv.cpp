@@ -9,6 +9,7 @@
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
@@ -130,7 +131,6 @@ void subModifierRV(bool save, int slot)
 
 void subSupprimerRV(int slot)
 {
-    noterSuppressionRendezvous(slot);
-    signalerChangement();
+    fctSupprimerRendezvous(slot);
     subInitAgenda();
 }

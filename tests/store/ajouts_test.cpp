@@ -2,6 +2,7 @@
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 #include "support/fixture.h"
 
@@ -104,6 +105,39 @@ TEST_F(AjoutsTest, AppointmentsNeedATitleAndAreFiledUnderTheirDay)
     dernierRendezvous = 3;
     EXPECT_TRUE(rendezvousDuJour(QDate(2004, 3, 5)).empty());
     EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 7)), (Slots{1, 2}));
+}
+
+// Deleting goes through the same core: only a live record is deleted, the
+// journal and the signal follow, a linked appointment loses its link.
+TEST_F(AjoutsTest, DeletesTakeOnlyLiveRecordsAndAnnounceThem)
+{
+    const int hugo = fctAjouterContact(contact("Hugo", "Victor")).slot;
+    Rendezvous r = rdv("05/03/2004", "Lecture");
+    r.slotContactAjoute = hugo;
+    const int lecture = fctAjouterRendezvous(r).slot;
+    const int autre = fctAjouterRendezvous(rdv("05/03/2004", "Autre")).slot;
+    signaux = 0;
+    const struct {
+        bool (*supprimer)(int);
+        int slot;
+        bool fait;
+    } cas[] = {
+        {fctSupprimerContact, 0, false},   {fctSupprimerContact, 9, false},
+        {fctSupprimerContact, hugo, true}, {fctSupprimerContact, hugo, false},  // already deleted
+        {fctSupprimerRendezvous, 0, false}, {fctSupprimerRendezvous, autre, true},
+        {fctSupprimerRendezvous, autre, false},
+    };
+    int attendus = 0;
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.supprimer(c.slot), c.fait) << c.slot;
+        attendus += c.fait ? 1 : 0;
+        EXPECT_EQ(signaux, attendus) << c.slot;
+    }
+    EXPECT_TRUE(tabContact[hugo].estSupprime);
+    EXPECT_EQ(tabRendezvous[lecture].slotContactAjoute, 0);
+    EXPECT_FALSE(tabRendezvous[lecture].estSupprime);
+    EXPECT_TRUE(tabRendezvous[autre].estSupprime);
+    EXPECT_FALSE(tabRendezvous[0].estSupprime);  // slot 0 never touched
 }
 
 } // namespace
