@@ -38,10 +38,6 @@ void subModifierContact(int slot, bool save)
     if (slot < 1 || slot > dernierContact)
         return;
     subEnregistrerContact(slot, save);
-    if (!save)
-        return;
-    noterModificationContact(slot);
-    signalerChangement();
 }
 
 void subSupprimerContact(int listIndex)
@@ -65,14 +61,14 @@ void subEnregistrerContact(int slot, bool save)
             boites[i]->setTexte(*champs[i]);
         return;
     }
-    // The company and the note are cut when typed; a stored text the user
-    // left as it was stays whole, however long.
-    if (boites[0]->texte() != c.Societe)
-        boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
-    for (int i = 0; i < 12; ++i)
-        *champs[i] = boites[i]->texte();
-    if (boites[12]->texte() != c.Note)
-        boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
-    c.Note = boites[12]->texte();
+    // The core cuts the company and the note when typed, and keeps a stored
+    // text the user left as it was.
+    Contact valeurs;
+    QString* lus[13] = {&valeurs.Societe, &valeurs.Nom, &valeurs.Prenom, &valeurs.Adresse1, &valeurs.Adresse2,
+                        &valeurs.Ville, &valeurs.CP, &valeurs.Pays, &valeurs.Portable, &valeurs.Telephone,
+                        &valeurs.Telecopie, &valeurs.Email, &valeurs.Note};
+    for (int i = 0; i < 13; ++i)
+        *lus[i] = boites[i]->texte();
     subViderContact(false);
+    fctModifierContact(slot, valeurs);
 }

@@ -140,4 +140,41 @@ TEST_F(AjoutsTest, DeletesTakeOnlyLiveRecordsAndAnnounceThem)
     EXPECT_FALSE(tabRendezvous[0].estSupprime);  // slot 0 never touched
 }
 
+// A change keeps the key and the marks; Société and Note are cut only when
+// the user changed them.
+TEST_F(AjoutsTest, AChangeCutsOnlyTheTextsTheUserChanged)
+{
+    const int slot = fctAjouterContact(contact("Hugo", "Victor")).slot;
+    tabContact[slot].Id_contact = 12;
+    tabContact[slot].Societe = QString(70, u's');  // stored long, by other means
+    tabContact[slot].Note = QString(300, u'n');
+    const struct {
+        QString societe, note;
+        int longueurSociete, longueurNote;
+    } cas[] = {
+        {QString(70, u's'), QString(300, u'n'), 70, 300},  // left as they were: whole
+        {QString(80, u't'), QString(300, u'n'), 60, 300},  // the company typed: cut
+        {QString(60, u't') + QString(20, u't'), QString(260, u'm'), 60, 253},
+    };
+    for (const auto& c : cas) {
+        Contact v = contact("Hugo", "Léopold");
+        v.Societe = c.societe;
+        v.Note = c.note;
+        signaux = 0;
+        ASSERT_TRUE(fctModifierContact(slot, v));
+        EXPECT_EQ(signaux, 1);
+        EXPECT_EQ(tabContact[slot].Prenom, QStringLiteral("Léopold"));
+        EXPECT_EQ(tabContact[slot].Societe.size(), c.longueurSociete);
+        EXPECT_EQ(tabContact[slot].Note.size(), c.longueurNote);
+        EXPECT_EQ(tabContact[slot].Id_contact, 12);
+        EXPECT_TRUE(tabContact[slot].estNouveau);
+    }
+    EXPECT_TRUE(fctSupprimerContact(slot));
+    signaux = 0;
+    EXPECT_FALSE(fctModifierContact(slot, contact("Zola", "Émile")));
+    EXPECT_FALSE(fctModifierContact(0, contact("Zola", "Émile")));
+    EXPECT_EQ(signaux, 0);
+    EXPECT_EQ(tabContact[slot].Nom, QStringLiteral("Hugo"));
+}
+
 } // namespace
