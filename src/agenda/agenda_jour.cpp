@@ -2,7 +2,7 @@
 #include "agenda/vue.h"
 
 #include "agenda/textes.h"
-#include "store/index_dates.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -70,13 +70,11 @@ void subRemplirAgenda()
         bool fleche = false;
     } lignes[24];
     const QDate jour = jourSelectionne();
-    for (int k : rendezvousDuJour(jour)) {
+    pourRendezvousDuJour(jour, [&](int k) {
         const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime || fctDateRendezvous(k) != jour)
-            continue;
         const int h = fctHeure(rv.Heure_debut);
         if (h < 0 || h > 23)
-            continue;  // a stored time no row can show
+            return;  // a stored time no row can show
         Ligne& l = lignes[h];
         l.priorite = rv.Priorite;
         if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
@@ -85,7 +83,7 @@ void subRemplirAgenda()
             l.titre = rv.Titre;
             l.tag = QString::number(k);
         }
-    }
+    });
     FrmPrincipal& f = *frmPrincipal;
     for (int h = 0; h <= 23; ++h) {
         const Ligne& l = lignes[h];

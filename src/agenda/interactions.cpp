@@ -2,10 +2,11 @@
 #include "agenda/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
-#include "store/index_dates.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "ui/numeros.h"
 
 #include "platform/calendrier_mois.h"
 #include <cmath>
@@ -13,14 +14,14 @@
 void FrmPrincipal::connecterLignes()
 {
     for (int h = 0; h <= 23; ++h) {
-        connect(lblAgendaTitre[h], &Controle::mouseMove, this, [this, h] { appliquerSurvol(4, h); });
+        connect(lblAgendaTitre[h], &Controle::mouseMove, this, [this, h] { appliquerSurvol(SURVOL_AGENDA, h); });
         connect(lblAgendaTitre[h], &Controle::mouseDown, this,
                 [this, h](Qt::MouseButton b) { lblAgendaTitre_MouseDown(h, b); });
         connect(imgFlecheBasAgenda[h], &Controle::mouseMove, this,
                 [this, h] { imgFlecheBasAgenda_MouseMove(h); });
         for (int col = 1; col <= 7; ++col) {
             connect(imgHeurePlanning[col][h], &Controle::mouseMove, this,
-                    [this, col, h] { appliquerSurvol(5 + col, h); });
+                    [this, col, h] { appliquerSurvol(SURVOL_PLANNING - 1 + col, h); });
             connect(imgHeurePlanning[col][h], &Controle::mouseDown, this,
                     [this, col, h](Qt::MouseButton b) { imgHeurePlanning_MouseDown(col, h, b); });
         }
@@ -120,14 +121,10 @@ void FrmPrincipal::imgFlecheBasAgenda_MouseMove(int heure)
         lblListeAgenda[j]->Tag.clear();
     }
     int n = 0;
-    const QDate jour = jourSelectionne();
-    for (int k : rendezvousDuJour(jour)) {
-        const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime || fctHeure(rv.Heure_debut) != heure || fctDateRendezvous(k) != jour)
-            continue;
+    for (int k : fctRendezvousDeLHeure(jourSelectionne(), heure)) {
         if (n == 11)
             break;
-        lblListeAgenda[n]->setText(rv.Titre);
+        lblListeAgenda[n]->setText(tabRendezvous[k].Titre);
         lblListeAgenda[n]->Tag = QString::number(k);
         ++n;
     }
@@ -136,10 +133,10 @@ void FrmPrincipal::imgFlecheBasAgenda_MouseMove(int heure)
 
 void FrmPrincipal::lblListeAgenda_MouseMove(int index)
 {
-    if (survol[5] != index)
+    if (survol[SURVOL_LISTE_AGENDA] != index)
         for (int j = 0; j <= 10; ++j)
             lblListeAgenda[j]->setBorderStyle(0);
-    survol[5] = index;
+    survol[SURVOL_LISTE_AGENDA] = index;
     lblListeAgenda[index]->setBorderStyle(1);
 }
 

@@ -2,7 +2,7 @@
 #include "agenda/vue.h"
 
 #include "agenda/textes.h"
-#include "store/index_dates.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -37,15 +37,13 @@ void subAfficherPlanning()
         int compte[24] = {};
         int priorite[24] = {};
         const QDate jour = jourSelectionne();
-        for (int k : rendezvousDuJour(jour)) {
-            if (tabRendezvous[k].estSupprime || fctDateRendezvous(k) != jour)
-                continue;
+        pourRendezvousDuJour(jour, [&](int k) {
             const int h = fctHeure(tabRendezvous[k].Heure_debut);
             if (h < 0 || h > 23)
-                continue;
+                return;
             ++compte[h];
             priorite[h] = tabRendezvous[k].Priorite;
-        }
+        });
         for (int i = 0; i <= 23; ++i) {
             Controle* c = f.imgHeurePlanning[col][i];
             c->setPicture(compte[i] > 0 ? f.imgResPrioritecouleur[priorite[i]] : f.imgResVide.image());

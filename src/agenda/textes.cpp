@@ -1,29 +1,9 @@
 #include "agenda/textes.h"
 
-#include "store/state.h"
 
 #include <algorithm>
 #include <vector>
 
-
-QDate fctDateRendezvous(int slot)
-{
-    struct Lecture {
-        QString texte;
-        QDate date;
-    };
-    static std::vector<Lecture> lectures;
-    if (static_cast<int>(lectures.size()) <= slot)
-        lectures.resize(static_cast<std::size_t>(std::max(slot + 1, tabRendezvous.taille())));
-    Lecture& l = lectures[slot];
-    const QString& texte = tabRendezvous[slot].Date;
-    // Equal texts share their data, so this comparison is usually one pointer test.
-    if (l.texte != texte || l.texte.isNull()) {
-        l.texte = texte;
-        l.date = fctTexteDate(texte);
-    }
-    return l.date;
-}
 
 QString fctDateTexte(const QDate& date)
 {

@@ -6,10 +6,6 @@
 
 // Text forms of dates and times, and calendar arithmetic.
 
-// The date of appointment slot k, read from its text; every view asks for
-// it on every redraw, so the reading is kept until the text changes.
-QDate fctDateRendezvous(int slot);
-
 // dd/mm/yyyy, e.g. 05/03/2004.
 QString fctDateTexte(const QDate& date);
 // Reads day, month and year; day and month may have one or two digits.

@@ -2,6 +2,7 @@
 #include "agenda/vue.h"
 
 #include "platform/liste_triee.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -40,14 +41,13 @@ void subRemplirContacts()
     nbContacts = 0;
     QStringList noms;
     QList<int> numeros;  // each item reaches its own contact, whatever its text
-    for (int k = 1; k <= dernierContact; ++k) {
-        const Contact& c = tabContact[k];
-        if (!c.Nom.isEmpty() && !c.estSupprime && !c.Prenom.isEmpty()) {
-            noms << c.Nom + QLatin1Char(' ') + c.Prenom;
+    pourChaqueContact([&](int k) {
+        if (fctContactListe(tabContact[k])) {
+            noms << fctTexteNom(k);
             numeros << k;
             ++nbContacts;
         }
-    }
+    });
     liste.remplir(noms, numeros);
     f.lblNbContact->setText(QStringLiteral("Nombre de contact : %1").arg(nbContacts));
     if (nbContacts == 0)

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
+#include "ui/numeros.h"
 
 bool fctConfirmerSuppressionRV()
 {
@@ -32,30 +33,30 @@ void FrmPrincipal::imgBAction_Click(int index)
     panneauOuvert = true;
     const bool contactChoisi = lstFContact->listIndex() >= 0 && nbContacts > 0;
     switch (index) {
-    case 0:
+    case ACTION_AJOUTER_RV:
         subOuvrirAjoutRVPanneau();
         break;
-    case 1:
+    case ACTION_SUPPRIMER_RV:
         panneauOuvert = false;
         if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
             subSupprimerRV(rvSelectionne);
         break;
-    case 2:
+    case ACTION_MODIFIER_RV:
         if (rvSelectionne != 0) {
             subOuvrirPanneau(pctMenuModifRV);
             subModifierRV(false, rvSelectionne);
         }
         break;
-    case 3:
+    case ACTION_VOIR_RV:
         if (rvSelectionne != 0) {
             subOuvrirPanneau(pctMenuVoirRV);
             subVoirRV(rvSelectionne);
         }
         break;
-    case 4:
+    case ACTION_AJOUTER_CONTACT:
         subOuvrirContact(false);
         break;
-    case 5:
+    case ACTION_SUPPRIMER_CONTACT:
         if (contactChoisi) {
             panneauOuvert = false;
             if (fctConfirmerSuppressionContact())
@@ -63,11 +64,11 @@ void FrmPrincipal::imgBAction_Click(int index)
         }
         subRafraichirVue();
         break;
-    case 6:
+    case ACTION_MODIFIER_CONTACT:
         if (contactChoisi)
             subOuvrirContact(true);
         break;
-    case 7:
+    case ACTION_VOIR_CONTACT:
         if (contactChoisi) {
             subOuvrirPanneau(pctMenuVoirContact);
             subVoirContact(lstFContact->listIndex());

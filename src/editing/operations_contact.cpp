@@ -7,32 +7,16 @@
 #include "platform/saisie.h"
 #include "store/changements.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
-QString fctTexteNom(int slot)
-{
-    return tabContact[slot].Nom + QLatin1Char(' ') + tabContact[slot].Prenom;
-}
-
 int contactEnModification = 0;
-
-int fctSlotContactLie(const Rendezvous& rv)
-{
-    if (rv.slotContactAjoute != 0)
-        return tabContact[rv.slotContactAjoute].estSupprime ? 0 : rv.slotContactAjoute;
-    if (rv.Id_contact == 0)
-        return 0;
-    for (int k = 1; k <= dernierContact; ++k)
-        if (!tabContact[k].estSupprime && tabContact[k].Id_contact == rv.Id_contact)
-            return k;
-    return 0;
-}
 
 int fctSlotLigne(int listIndex)
 {
     const int slot = listIndex >= 0 ? frmPrincipal->lstFContact->donnee(listIndex) : 0;
-    return slot >= 1 && slot <= dernierContact && !tabContact[slot].estSupprime ? slot : 0;
+    return fctContactVivant(slot) ? slot : 0;
 }
 
 RefusAjout subAjouterContact()
@@ -54,10 +38,6 @@ void subModifierContact(int slot, bool save)
     if (slot < 1 || slot > dernierContact)
         return;
     subEnregistrerContact(slot, save);
-    if (!save)
-        return;
-    noterModificationContact(slot);
-    signalerChangement();
 }
 
 void subSupprimerContact(int listIndex)
@@ -67,8 +47,7 @@ void subSupprimerContact(int listIndex)
         return;
     if (nbContacts > 0)
         --nbContacts;
-    noterSuppressionContact(slot);
-    signalerChangement();
+    fctSupprimerContact(slot);
 }
 
 void subEnregistrerContact(int slot, bool save)
@@ -82,14 +61,14 @@ void subEnregistrerContact(int slot, bool save)
             boites[i]->setTexte(*champs[i]);
         return;
     }
-    // The company and the note are cut when typed; a stored text the user
-    // left as it was stays whole, however long.
-    if (boites[0]->texte() != c.Societe)
-        boites[0]->setTexte(fctCouperTitre(boites[0]->texte()));
-    for (int i = 0; i < 12; ++i)
-        *champs[i] = boites[i]->texte();
-    if (boites[12]->texte() != c.Note)
-        boites[12]->setTexte(fctCouperDescription(boites[12]->texte()));
-    c.Note = boites[12]->texte();
+    // The core cuts the company and the note when typed, and keeps a stored
+    // text the user left as it was.
+    Contact valeurs;
+    QString* lus[13] = {&valeurs.Societe, &valeurs.Nom, &valeurs.Prenom, &valeurs.Adresse1, &valeurs.Adresse2,
+                        &valeurs.Ville, &valeurs.CP, &valeurs.Pays, &valeurs.Portable, &valeurs.Telephone,
+                        &valeurs.Telecopie, &valeurs.Email, &valeurs.Note};
+    for (int i = 0; i < 13; ++i)
+        *lus[i] = boites[i]->texte();
     subViderContact(false);
+    fctModifierContact(slot, valeurs);
 }

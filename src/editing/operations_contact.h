@@ -8,13 +8,9 @@ struct Rendezvous;
 
 // Changes to the contact table, from the contact entry panel.
 
-QString fctTexteNom(int slot);
 // The slot of the live contact a line of the contacts list stands for; 0
 // when the line stands for none.
 int fctSlotLigne(int listIndex);
-
-// The slot of the live contact an appointment is linked to; 0 for none.
-int fctSlotContactLie(const Rendezvous& rv);
 
 // The contact the entry panel was opened on to change it: its changes go to
 // this slot whatever the list shows meanwhile.

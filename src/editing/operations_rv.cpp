@@ -9,6 +9,8 @@
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
+#include "store/operations.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -63,7 +65,7 @@ void lirePanneau(const ControlesRV& p, Rendezvous& rv)
     if (slot == 0) {
         rv.Id_contact = 0;
         rv.slotContactAjoute = 0;
-    } else if (slot <= dernierContact && !tabContact[slot].estSupprime) {
+    } else if (fctContactVivant(slot)) {
         // A contact added in this run has no identifier yet: the save links
         // to the key its insert returns.
         rv.Id_contact = tabContact[slot].Id_contact;
@@ -129,7 +131,6 @@ void subModifierRV(bool save, int slot)
 
 void subSupprimerRV(int slot)
 {
-    noterSuppressionRendezvous(slot);
-    signalerChangement();
+    fctSupprimerRendezvous(slot);
     subInitAgenda();
 }

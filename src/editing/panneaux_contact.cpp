@@ -70,8 +70,7 @@ void FrmPrincipal::imgFAM_Bvalider_Click()
         platform::messageBox(MSG_FORMULAIRE, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
         return;
     }
-    if (modeModifContact && contactEnModification != 0
-        && !tabContact[contactEnModification].estSupprime) {
+    if (modeModifContact && fctContactVivant(contactEnModification)) {
         subModifierContact(contactEnModification, true);
         modeModifContact = false;
         contactEnModification = 0;

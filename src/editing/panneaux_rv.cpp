@@ -8,6 +8,7 @@
 #include "platform/calendrier_mois.h"
 #include "platform/saisie.h"
 #include "platform/services.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
@@ -19,11 +20,10 @@ void remplirListes(ListeLigne* contacts, ListeLigne* priorites, bool choisirPrem
     contacts->ajouter(TEXTE_AUCUN_CONTACT);
     for (const char* p : {"Faible", "Moyenne", "Haute"})
         priorites->ajouter(QString::fromLatin1(p));
-    for (int k = 1; k <= dernierContact; ++k) {
-        const Contact& c = tabContact[k];
-        if (!c.estSupprime && !c.Nom.isEmpty() && !c.Prenom.isEmpty())
+    pourChaqueContact([&](int k) {
+        if (fctContactListe(tabContact[k]))
             contacts->ajouter(fctTexteNom(k), k);
-    }
+    });
     if (choisirPremier) {
         contacts->setListIndex(0);
         priorites->setListIndex(0);

@@ -4,6 +4,7 @@
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
 #include "platform/services.h"
+#include "store/regles.h"
 #include "store/state.h"
 
 #include <QTimeZone>
@@ -128,15 +129,13 @@ ResultatExport fctExporterAgenda()
     }
     const icaltimetype maintenant =
         icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
-    for (int k = 1; k <= dernierRendezvous; ++k) {
+    pourChaqueRendezvous([&](int k) {
         const Rendezvous& rv = tabRendezvous[k];
-        if (rv.estSupprime)
-            continue;
         const QDate jour = fctTexteDate(rv.Date);
         const QTime debut = lireHeure(rv.Heure_debut);
         if (!jour.isValid() || !debut.isValid()) {
             r.remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
-            continue;
+            return;
         }
         const QDateTime dtDebut(jour, debut);
         QDateTime dtFin = dtDebut.addSecs(3600);
@@ -167,26 +166,18 @@ ResultatExport fctExporterAgenda()
         if (!rv.Description.isEmpty())
             icalcomponent_add_property(ev, icalproperty_new_description(rv.Description.toUtf8().constData()));
         icalcomponent_add_property(ev, icalproperty_new_priority(prioriteIcal(rv.Priorite)));
-        if (rv.Id_contact != 0 || rv.slotContactAjoute != 0) {
-            for (int c = 1; c <= dernierContact; ++c) {
-                const Contact& contact = tabContact[c];
-                // A contact added in this run is linked by its slot until the save.
-                if (contact.estSupprime
-                    || (rv.slotContactAjoute != 0 ? c != rv.slotContactAjoute : contact.Id_contact != rv.Id_contact))
-                    continue;
-                const QString uid = fctUidPourContact(contact);
-                const QString adresse = contact.Email.isEmpty() ? uid : QStringLiteral("mailto:") + contact.Email;
-                icalproperty* a = icalproperty_new_attendee(adresse.toUtf8().constData());
-                icalproperty_add_parameter(
-                    a, icalparameter_new_cn((contact.Nom + u' ' + contact.Prenom).toUtf8().constData()));
-                icalcomponent_add_property(ev, a);
-                icalcomponent_add_property(ev, icalproperty_new_relatedto(uid.toUtf8().constData()));
-                break;
-            }
+        if (const int c = fctSlotContactLie(rv); c != 0) {
+            const Contact& contact = tabContact[c];
+            const QString uid = fctUidPourContact(contact);
+            const QString adresse = contact.Email.isEmpty() ? uid : QStringLiteral("mailto:") + contact.Email;
+            icalproperty* a = icalproperty_new_attendee(adresse.toUtf8().constData());
+            icalproperty_add_parameter(a, icalparameter_new_cn(fctTexteNom(c).toUtf8().constData()));
+            icalcomponent_add_property(ev, a);
+            icalcomponent_add_property(ev, icalproperty_new_relatedto(uid.toUtf8().constData()));
         }
         icalcomponent_add_component(cal.get(), ev);
         ++r.nombre;
-    }
+    });
     char* texte = icalcomponent_as_ical_string_r(cal.get());
     r.contenu = QByteArray(texte);
     icalmemory_free_buffer(texte);

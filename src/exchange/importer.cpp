@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "store/ajouts.h"
 #include "store/changements.h"
+#include "store/regles.h"
 #include "store/state.h"
 
 #include <QFile>
@@ -77,20 +78,17 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     ResultatImport r;
     QStringList ignores;
     QSet<QString> presents;
-    for (int k = 1; k <= dernierRendezvous; ++k)
-        if (!tabRendezvous[k].estSupprime)
-            presents.insert(cleRendezvous(tabRendezvous[k]));
-    // A linked contact is found by the UID we gave it, else by its name, else by its e-mail.
+    pourChaqueRendezvous([&](int k) { presents.insert(cleRendezvous(tabRendezvous[k])); });
+    // A linked contact is found by the UID we gave it, else by its name, else
+    // by its e-mail; one added in this run is linked by its slot until the save.
     QHash<QString, int> parUid, parNom, parEmail;
-    for (int k = 1; k <= dernierContact; ++k) {
+    pourChaqueContact([&](int k) {
         const Contact& c = tabContact[k];
-        if (c.estSupprime)
-            continue;
         parUid.insert(fctUidPourContact(c), k);
-        parNom.insert(c.Nom + u' ' + c.Prenom, k);
+        parNom.insert(fctTexteNom(k), k);
         if (!c.Email.isEmpty())
             parEmail.insert(c.Email.trimmed().toLower(), k);
-    }
+    });
     for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (!lu.ignore.isEmpty()) {
             ++r.ignores;

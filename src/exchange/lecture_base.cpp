@@ -34,7 +34,7 @@ bool fctChargerLectureSeule(QString& raison)
     try {
         platform::Base base(cheminBase(), platform::Base::Mode::LectureSeule);
         base.delaiOccupation(3000);
-        base.executer("BEGIN");
+        platform::Transaction t(base);
         platform::Requete c = base.preparer(
             "SELECT Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
             " Telecopie, Societe, Portable, Email, Note FROM contact ORDER BY rowid");
@@ -67,7 +67,7 @@ bool fctChargerLectureSeule(QString& raison)
                 rv.Id_contact = 0;
             tabRendezvous[++dernierRendezvous] = rv;
         }
-        base.executer("COMMIT");
+        t.valider();
     } catch (const platform::ErreurBase& e) {
         raison = QStringLiteral("Impossible de lire la base de données « %1 » : %2")
                      .arg(cheminBase(), fctRaisonErreur(e.code(), e.message()));

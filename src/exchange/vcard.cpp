@@ -3,6 +3,7 @@
 // types, several EMAILs).
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
+#include "store/regles.h"
 #include "store/state.h"
 
 #include <QStringDecoder>
@@ -233,10 +234,8 @@ ResultatExport fctExporterContacts(bool vcard3)
 {
     ResultatExport r;
     QByteArray& s = r.contenu;
-    for (int k = 1; k <= dernierContact; ++k) {
+    pourChaqueContact([&](int k) {
         const Contact& c = tabContact[k];
-        if (c.estSupprime)
-            continue;
         ++r.nombre;
         auto ligne = [&](const QString& nom, const QString& valeur) { fctAjouterLigne(s, nom + u':' + valeur); };
         auto siPresent = [&](const QString& nom, const QString& valeur) {
@@ -260,6 +259,6 @@ ResultatExport fctExporterContacts(bool vcard3)
         siPresent(vcard3 ? QStringLiteral("EMAIL;TYPE=INTERNET") : QStringLiteral("EMAIL"), c.Email);
         siPresent(QStringLiteral("NOTE"), c.Note);
         ligne(QStringLiteral("END"), QStringLiteral("VCARD"));
-    }
+    });
     return r;
 }

@@ -51,9 +51,11 @@ QByteArray imageRecuperation()
         if (rc != SQLITE_OK)
             throw platform::ErreurBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
     }
-    memoire.executer("BEGIN");
-    subEcrireJournaux(memoire);
-    memoire.executer("COMMIT");
+    {
+        platform::Transaction t(memoire);
+        subEcrireJournaux(memoire);
+        t.valider();
+    }
     sqlite3_int64 taille = 0;
     unsigned char* octets = sqlite3_serialize(memoire.brut(), "main", &taille, 0);
     if (!octets)

@@ -16,7 +16,7 @@ CREATE TABLE rendezvous (
 void creerBaseVide(const QString& chemin)
 {
     platform::Base base(chemin, platform::Base::Mode::Creation);
-    base.executer("BEGIN");
+    platform::Transaction t(base);
     base.executer(SCHEMA_BDD);
-    base.executer("COMMIT");
+    t.valider();
 }

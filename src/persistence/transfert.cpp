@@ -21,6 +21,7 @@
 using platform::Base;
 using platform::ErreurBase;
 using platform::Requete;
+using platform::Transaction;
 
 namespace {
 
@@ -233,14 +234,14 @@ ResultatTransfert charger()
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
-        base.executer("BEGIN");
+        Transaction t(base);
         exigerTables(base);
         chargerContacts(base);
         chargerRendezvous(base);
         // The file as these records were read from it: the recovery file
         // starts from it, so it keeps every row the load passed over.
         copieChargee = serialiser(base);
-        base.executer("COMMIT");
+        t.valider();
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
     }
@@ -361,14 +362,9 @@ ResultatTransfert sauvegarder()
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
-        base.executer("BEGIN IMMEDIATE");
-        try {
-            subEcrireJournaux(base);
-            base.executer("COMMIT");
-        } catch (...) {
-            sqlite3_exec(base.brut(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        Transaction t(base, "BEGIN IMMEDIATE");
+        subEcrireJournaux(base);
+        t.valider();
     } catch (const ErreurBase& e) {
         return {false, fctRaisonErreur(e.code(), e.message())};
     } catch (const ConflitSauvegarde& c) {

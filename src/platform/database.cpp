@@ -119,6 +119,25 @@ void Base::executer(const char* sql)
         lever(db_, rc);
 }
 
+Transaction::Transaction(Base& base, const char* debut) : base_(base)
+{
+    base_.executer(debut);
+}
+
+Transaction::~Transaction()
+{
+    // Nothing to report from here: a failed rollback leaves the engine to
+    // roll back when the connection closes.
+    if (ouverte_)
+        sqlite3_exec(base_.brut(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::valider()
+{
+    base_.executer("COMMIT");
+    ouverte_ = false;
+}
+
 Requete Base::preparer(const char* sql)
 {
     return Requete(db_, sql);

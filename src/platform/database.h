@@ -80,4 +80,21 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A transaction, begun when made. Unless valider() committed it, it is
+// rolled back when it goes out of scope, an error thrown through it
+// included, so no path leaves the connection inside it.
+class Transaction {
+public:
+    explicit Transaction(Base& base, const char* debut = "BEGIN");
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void valider();
+
+private:
+    Base& base_;
+    bool ouverte_ = true;
+};
+
 } // namespace platform

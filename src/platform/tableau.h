@@ -23,6 +23,9 @@ public:
         copie->copierDepuis(*modele);
         copie->move(modele->pos());
         copie->hide();
+        // A member of a named array is named after it: "lblAgendaTitre(0)" gives "lblAgendaTitre(5)".
+        if (const QString nom = modele->objectName(); nom.endsWith(QLatin1String("(0)")))
+            copie->setObjectName(nom.chopped(2) + QString::number(index) + QLatin1Char(')'));
         definir(index, copie);
         return copie;
     }

@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -76,11 +77,7 @@ void FrmMessage::mouseReleaseEvent(QMouseEvent* e)
 
 void FrmMessage::Form_Click()
 {
-    if (frmPrincipal) {
-        frmPrincipal->show();
-        frmPrincipal->setWindowState(Qt::WindowNoState);
-        frmPrincipal->raise();
-    }
+    subMontrerFenetrePrincipale();
     fermerBadge = true;
     TimerQuitter->setEnabled(true);
 }

@@ -8,9 +8,11 @@
 #include "reminders/notifications.h"
 #include "settings/parametres.h"
 #include "store/changements.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QActionGroup>
 #include <QDBusConnection>
@@ -46,13 +48,11 @@ QString titre(int slot)
 // Calls f(slot, start) for every appointment still there with a valid start.
 template <class F> void pourChaqueDebut(F f)
 {
-    for (int slot = 1; slot <= dernierRendezvous; ++slot) {
-        if (tabRendezvous[slot].estSupprime)
-            continue;
+    pourChaqueRendezvous([&](int slot) {
         const QDateTime debut = fctDebutRendezvous(slot);
         if (debut.isValid())
             f(slot, debut);
-    }
+    });
 }
 
 } // namespace
@@ -271,11 +271,8 @@ void subVoirRappel(int slot)
     if (!frmPrincipal)
         return;
     FrmPrincipal& f = *frmPrincipal;
-    f.show();
-    f.setWindowState(Qt::WindowNoState);
-    f.raise();
-    f.activateWindow();
-    if (slot < 1 || slot > dernierRendezvous || tabRendezvous[slot].estSupprime) {
+    subMontrerFenetrePrincipale();
+    if (!fctRendezvousVivant(slot)) {
         if (iMenuActif != 2)
             subOuvrirMenu(2);
         return;

@@ -22,16 +22,6 @@ Record& poser(Record& place, const Record& valeurs)
 
 } // namespace
 
-int fctContactExistant(const QString& nom, const QString& prenom)
-{
-    for (int k = 1; k <= dernierContact; ++k) {
-        const Contact& c = tabContact[k];
-        if (!c.estSupprime && c.Nom == nom && c.Prenom == prenom)
-            return k;
-    }
-    return 0;
-}
-
 ResultatAjout fctAjouterContact(const Contact& contact)
 {
     if (contact.Nom.isEmpty() || contact.Prenom.isEmpty())

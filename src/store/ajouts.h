@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/records.h"
+#include "store/regles.h"
 
 // Adding records, without any window: the checks, the slot, the journal and
 // the change signal. The panels and the import both go through these, so a
@@ -17,9 +18,6 @@ struct ResultatAjout {
     RefusAjout refus = RefusAjout::Aucun;
     bool reussi() const { return refus == RefusAjout::Aucun; }
 };
-
-// The slot of a live contact with exactly this Nom and Prenom; 0 when none.
-int fctContactExistant(const QString& nom, const QString& prenom);
 
 // Société is cut by the title rule and Note by the description rule, as the
 // panel does. The record's bookkeeping fields are ignored.

@@ -1,5 +1,6 @@
 #include "store/journal.h"
 
+#include "store/regles.h"
 #include "store/state.h"
 
 #include <algorithm>
@@ -69,9 +70,7 @@ void noterSuppressionContact(int slot)
     // stored rows keep the old identifier, which is never given again.
     for (int k = 1; k <= dernierRendezvous; ++k) {
         Rendezvous& rv = tabRendezvous[k];
-        const bool lie = rv.slotContactAjoute != 0 ? rv.slotContactAjoute == slot
-                                                    : c.Id_contact != 0 && rv.Id_contact == c.Id_contact;
-        if (!rv.estSupprime && lie) {
+        if (!rv.estSupprime && fctLieAuContact(rv, slot)) {
             rv.Id_contact = 0;
             rv.slotContactAjoute = 0;
             rv.estModifie = true;

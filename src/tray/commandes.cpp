@@ -13,6 +13,7 @@
 #include "settings/parametres.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -141,9 +142,7 @@ void menEnvoyerMail_Click()
 
 void FrmMenu::menOuvrirLogiciel_Click()
 {
-    frmPrincipal->show();
-    frmPrincipal->setWindowState(Qt::WindowNoState);
-    frmPrincipal->raise();
+    subMontrerFenetrePrincipale();
 }
 
 void FrmMenu::menSystrayQuitter_Click()

@@ -6,6 +6,7 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -93,11 +94,7 @@ void fctProcFenetre(QSystemTrayIcon::ActivationReason raison)
         raison = QSystemTrayIcon::DoubleClick;
     switch (raison) {
     case QSystemTrayIcon::DoubleClick:
-        if (fenetreReduite || frmPrincipal->isHidden())
-            frmPrincipal->show();
-        frmPrincipal->setWindowState(Qt::WindowNoState);
-        frmPrincipal->raise();
-        garderBadgeDevant();
+        subMontrerFenetrePrincipale();
         break;
     case QSystemTrayIcon::Context:
         subMenuSystray();

@@ -1,5 +1,6 @@
 // Window chrome: drag, close, minimise, hover looks and their reset.
 #include "ui/frm_principal.h"
+#include "ui/numeros.h"
 
 #include "platform/services.h"
 #include "store/state.h"
@@ -81,31 +82,31 @@ void FrmPrincipal::appliquerSurvol(int groupe, int index)
         subInitImages();
     survol[groupe] = index;
     switch (groupe) {
-    case 0:
+    case SURVOL_CHOIX_JOUR:
         imgChoixJour[index]->setPicture(imgResChoixJour.image());
         break;
-    case 1:
+    case SURVOL_CHOIX_FLECHE:
         imgChoixFleche[index]->setPicture(imgResChoixJour.image());
         break;
-    case 2:
+    case SURVOL_BARRE_ACTIONS:
         imgBAction[index]->setPicture(imgResBAction[2 * genreAction(index) + 1]);
         break;
-    case 3:
+    case SURVOL_MENU_PRINCIPAL:
         imgMenuPrincipal[index]->setPicture(imgResMenuPrincipal[2 * index + 1]);
         break;
-    case 4:
+    case SURVOL_AGENDA:
         lblAgendaTitre[index]->setBorderStyle(1);
         break;
     default:
-        if (groupe >= 6 && groupe <= 12)
-            imgHeurePlanning[groupe - 5][index]->setBorderStyle(1);
+        if (groupe >= SURVOL_PLANNING && groupe < SURVOL_PLANNING + 7)
+            imgHeurePlanning[groupe - SURVOL_PLANNING + 1][index]->setBorderStyle(1);
         break;
     }
 }
 
 void FrmPrincipal::imgMenuPrincipal_MouseMove(int index)
 {
-    appliquerSurvol(3, index);
+    appliquerSurvol(SURVOL_MENU_PRINCIPAL, index);
 }
 
 void subInitImages()

@@ -12,6 +12,7 @@
 #include "store/state.h"
 #include "tray/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "ui/numeros.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -227,14 +228,14 @@ bool toucheAgenda(int h, QKeyEvent* k)
     }
     case Qt::Key_Insert:
         heureSelectionnee = h;
-        f.imgBAction_Click(0);
+        f.imgBAction_Click(ACTION_AJOUTER_RV);
         return true;
     default:
         break;
     }
     if (ctrl && k->key() == Qt::Key_N) {
         heureSelectionnee = h;
-        f.imgBAction_Click(0);
+        f.imgBAction_Click(ACTION_AJOUTER_RV);
         return true;
     }
     if (menu) {
@@ -351,20 +352,20 @@ bool toucheContacts(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        f.imgBAction_Click(7);
+        f.imgBAction_Click(ACTION_VOIR_CONTACT);
         return true;
     case Qt::Key_Delete:
-        f.imgBAction_Click(5);
+        f.imgBAction_Click(ACTION_SUPPRIMER_CONTACT);
         f.lstFContact->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Insert:
-        f.imgBAction_Click(4);
+        f.imgBAction_Click(ACTION_AJOUTER_CONTACT);
         return true;
     default:
         break;
     }
     if ((k->modifiers() & Qt::ControlModifier) && k->key() == Qt::Key_N) {
-        f.imgBAction_Click(4);
+        f.imgBAction_Click(ACTION_AJOUTER_CONTACT);
         return true;
     }
     if (menu) {
@@ -610,7 +611,7 @@ void installerClavier()
             f.imgHeurePlanning[col][h]->setFocusPolicy(Qt::StrongFocus);
     }
     QObject::connect(f.lstFContact, &QListWidget::itemDoubleClicked, clavier,
-                     [] { frmPrincipal->imgBAction_Click(7); });
+                     [] { frmPrincipal->imgBAction_Click(ACTION_VOIR_CONTACT); });
     for (auto* zone : f.findChildren<QPlainTextEdit*>())
         zone->setTabChangesFocus(true);
 }

@@ -7,6 +7,8 @@
 #include "agenda/vue.h"
 #include "store/changements.h"
 #include "store/state.h"
+#include "ui/noms_controles.h"
+#include "ui/numeros.h"
 
 #include "platform/calendrier_mois.h"
 #include <QCloseEvent>
@@ -72,6 +74,7 @@ FrmPrincipal::FrmPrincipal()
     construirePlanning();
     construireBarreActions();
     construirePanneauxSaisie();
+    subNommerControles(*this);
 
     Timer_NewRV = new Minuterie(3000, false, this);
     connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
@@ -165,7 +168,7 @@ void FrmPrincipal::construireBandeJours()
         j->setCursor(Qt::PointingHandCursor);
         imgChoixJour.definir(i, j);
         connect(j, &Controle::click, this, [this, i] { imgChoixJour_Click(i); });
-        connect(j, &Controle::mouseMove, this, [this, i] { appliquerSurvol(0, i); });
+        connect(j, &Controle::mouseMove, this, [this, i] { appliquerSurvol(SURVOL_CHOIX_JOUR, i); });
     }
     imgChoixFleche.definir(0, controleTwips(pctFond, 4830, 900, 195, 255,
                                             QStringLiteral("Voir les rendez-vous du jour précédent !")));
@@ -176,7 +179,7 @@ void FrmPrincipal::construireBandeJours()
         imgChoixFleche[i]->setAccessibleName(i == 0 ? QStringLiteral("Jour précédent")
                                                     : QStringLiteral("Jour suivant"));
         connect(imgChoixFleche[i], &Controle::click, this, [this, i] { subChoixFleche(i); });
-        connect(imgChoixFleche[i], &Controle::mouseMove, this, [this, i] { appliquerSurvol(1, i); });
+        connect(imgChoixFleche[i], &Controle::mouseMove, this, [this, i] { appliquerSurvol(SURVOL_CHOIX_FLECHE, i); });
     }
 
     lblMenuCalendrier = controleTwips(pctFond, 1500, 900, 225, 280,
@@ -307,7 +310,7 @@ void FrmPrincipal::construireBarreActions()
         c->setAccessibleName(QString::fromUtf8(b.tip));
         c->setCursor(Qt::PointingHandCursor);
         imgBAction.definir(i, c);
-        connect(c, &Controle::mouseMove, this, [this, i] { appliquerSurvol(2, i); });
+        connect(c, &Controle::mouseMove, this, [this, i] { appliquerSurvol(SURVOL_BARRE_ACTIONS, i); });
     }
     for (int i = 0; i < 2; ++i) {
         Controle* deco = controleTwips(pctMenu[2 - i], 120, i == 0 ? 5955 : 6270, 615, 135);
@@ -377,6 +380,7 @@ void FrmPrincipal::construireSaisie()
     construirePanneauxContact();
     construirePanneauxRV();
     connecterSaisie();
+    subNommerControlesSaisie(*this);
     if (!strAujourdhui.isEmpty()) {
         dtpFModif_Date->setTexte(strAujourdhui);
         dtpFAjout_Date->setTexte(strAujourdhui);

@@ -6,16 +6,23 @@
 #include "store/state.h"
 #include "ui/frm_principal.h"
 
-void subPremierPlan()
+void subMontrerFenetrePrincipale()
 {
-    if (!frmPrincipal || quitterApplication)
-        return;  // quitting: the save under way is left alone
+    if (!frmPrincipal)
+        return;
     if (fenetreReduite || frmPrincipal->isHidden())
         frmPrincipal->show();
     frmPrincipal->setWindowState(frmPrincipal->windowState() & ~Qt::WindowMinimized);
     frmPrincipal->raise();
     frmPrincipal->activateWindow();
     garderBadgeDevant();
+}
+
+void subPremierPlan()
+{
+    if (quitterApplication)
+        return;  // quitting: the save under way is left alone
+    subMontrerFenetrePrincipale();
 }
 
 void subArgumentsRecus(const QStringList& arguments)

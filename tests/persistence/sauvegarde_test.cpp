@@ -311,3 +311,35 @@ TEST_F(SauvegardeTest, LongJournalsAreReplayedWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A transaction left without valider(), by an early return or an error
+// thrown through it, leaves the file as it was; a validated one keeps its rows.
+TEST_F(SauvegardeTest, ATransactionNotValidatedIsRolledBack)
+{
+    const struct {
+        bool valider, lever;
+        int lignes;
+    } cas[] = {{false, false, 0}, {false, true, 0}, {true, false, 1}};
+    for (const auto& c : cas) {
+        sql(QStringLiteral("DELETE FROM contact"));
+        platform::Base base(cheminBase(), platform::Base::Mode::LectureEcriture);
+        try {
+            platform::Transaction t(base, "BEGIN IMMEDIATE");
+            base.executer("INSERT INTO contact (Nom, Prenom) VALUES ('Hugo', 'Victor')");
+            if (c.lever)
+                base.executer("INSERT INTO pas_de_table VALUES (1)");
+            if (c.valider)
+                t.valider();
+        } catch (const platform::ErreurBase&) {
+            EXPECT_TRUE(c.lever);
+        }
+        // The connection is free again: a new transaction can begin on it.
+        platform::Transaction suivante(base);
+        suivante.valider();
+        EXPECT_EQ(compter(QStringLiteral("contact")), c.lignes) << c.valider << c.lever;
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 #include "support/fixture.h"
 
@@ -104,6 +105,76 @@ TEST_F(AjoutsTest, AppointmentsNeedATitleAndAreFiledUnderTheirDay)
     dernierRendezvous = 3;
     EXPECT_TRUE(rendezvousDuJour(QDate(2004, 3, 5)).empty());
     EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 7)), (Slots{1, 2}));
+}
+
+// Deleting goes through the same core: only a live record is deleted, the
+// journal and the signal follow, a linked appointment loses its link.
+TEST_F(AjoutsTest, DeletesTakeOnlyLiveRecordsAndAnnounceThem)
+{
+    const int hugo = fctAjouterContact(contact("Hugo", "Victor")).slot;
+    Rendezvous r = rdv("05/03/2004", "Lecture");
+    r.slotContactAjoute = hugo;
+    const int lecture = fctAjouterRendezvous(r).slot;
+    const int autre = fctAjouterRendezvous(rdv("05/03/2004", "Autre")).slot;
+    signaux = 0;
+    const struct {
+        bool (*supprimer)(int);
+        int slot;
+        bool fait;
+    } cas[] = {
+        {fctSupprimerContact, 0, false},   {fctSupprimerContact, 9, false},
+        {fctSupprimerContact, hugo, true}, {fctSupprimerContact, hugo, false},  // already deleted
+        {fctSupprimerRendezvous, 0, false}, {fctSupprimerRendezvous, autre, true},
+        {fctSupprimerRendezvous, autre, false},
+    };
+    int attendus = 0;
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.supprimer(c.slot), c.fait) << c.slot;
+        attendus += c.fait ? 1 : 0;
+        EXPECT_EQ(signaux, attendus) << c.slot;
+    }
+    EXPECT_TRUE(tabContact[hugo].estSupprime);
+    EXPECT_EQ(tabRendezvous[lecture].slotContactAjoute, 0);
+    EXPECT_FALSE(tabRendezvous[lecture].estSupprime);
+    EXPECT_TRUE(tabRendezvous[autre].estSupprime);
+    EXPECT_FALSE(tabRendezvous[0].estSupprime);  // slot 0 never touched
+}
+
+// A change keeps the key and the marks; Société and Note are cut only when
+// the user changed them.
+TEST_F(AjoutsTest, AChangeCutsOnlyTheTextsTheUserChanged)
+{
+    const int slot = fctAjouterContact(contact("Hugo", "Victor")).slot;
+    tabContact[slot].Id_contact = 12;
+    tabContact[slot].Societe = QString(70, u's');  // stored long, by other means
+    tabContact[slot].Note = QString(300, u'n');
+    const struct {
+        QString societe, note;
+        int longueurSociete, longueurNote;
+    } cas[] = {
+        {QString(70, u's'), QString(300, u'n'), 70, 300},  // left as they were: whole
+        {QString(80, u't'), QString(300, u'n'), 60, 300},  // the company typed: cut
+        {QString(60, u't') + QString(20, u't'), QString(260, u'm'), 60, 253},
+    };
+    for (const auto& c : cas) {
+        Contact v = contact("Hugo", "Léopold");
+        v.Societe = c.societe;
+        v.Note = c.note;
+        signaux = 0;
+        ASSERT_TRUE(fctModifierContact(slot, v));
+        EXPECT_EQ(signaux, 1);
+        EXPECT_EQ(tabContact[slot].Prenom, QStringLiteral("Léopold"));
+        EXPECT_EQ(tabContact[slot].Societe.size(), c.longueurSociete);
+        EXPECT_EQ(tabContact[slot].Note.size(), c.longueurNote);
+        EXPECT_EQ(tabContact[slot].Id_contact, 12);
+        EXPECT_TRUE(tabContact[slot].estNouveau);
+    }
+    EXPECT_TRUE(fctSupprimerContact(slot));
+    signaux = 0;
+    EXPECT_FALSE(fctModifierContact(slot, contact("Zola", "Émile")));
+    EXPECT_FALSE(fctModifierContact(0, contact("Zola", "Émile")));
+    EXPECT_EQ(signaux, 0);
+    EXPECT_EQ(tabContact[slot].Nom, QStringLiteral("Hugo"));
 }
 
 } // namespace

@@ -205,4 +205,25 @@ TEST_F(PaletteSombreTest, DateAndTimePickersKeepDarkTextOnLightFields)
     EXPECT_TRUE(lisible(f().dtpFAjout_Date->calendarWidget()));
 }
 
+// Every control is found by its design name, array members by name(index).
+TEST_F(ChromeTest, ControlsCarryTheirDesignNames)
+{
+    f().construireSaisie();
+    const struct {
+        const char* nom;
+        QWidget* controle;
+    } cas[] = {
+        {"lblNbContact", f().lblNbContact},
+        {"lstFContact", f().lstFContact},
+        {"lblAgendaTitre(23)", f().lblAgendaTitre[23]},
+        {"imgBAction(7)", f().imgBAction[7]},
+        {"imgHeurePlanning3(12)", f().imgHeurePlanning[3][12]},
+        {"txtFContact_Text(12)", f().txtFContact_Text[12]},
+        {"dtpFModif_Date", f().dtpFModif_Date},
+        {"lblFVoir_Contact", f().lblFVoir_Contact},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(f().findChild<QWidget*>(QString::fromLatin1(c.nom)), c.controle) << c.nom;
+}
+
 } // namespace
