@@ -9,6 +9,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -212,9 +213,22 @@ void exigerTables(Base& base)
     }
 }
 
-// The file's image as SQLite hands it over, kept without another copy.
+// The file's image as it was loaded. Outside write-ahead mode the file
+// itself is that image, and our read transaction keeps every writer out
+// while it is read: reading it whole is several times quicker than asking
+// SQLite for it page by page, which a large diary feels at every start.
+// In write-ahead mode the last changes may still sit beside the file, so
+// SQLite hands the image over, kept without another copy.
 QByteArray serialiser(Base& base)
 {
+    QFile fichier(cheminBase());
+    if (fichier.open(QIODevice::ReadOnly)) {
+        const QByteArray octets = fichier.readAll();
+        constexpr int OCTETS_VERSION = 18;  // the header's read and write versions: 2 means write-ahead
+        if (octets.size() > OCTETS_VERSION + 1 && octets.startsWith("SQLite format 3")
+            && octets[OCTETS_VERSION] == 1 && octets[OCTETS_VERSION + 1] == 1)
+            return octets;
+    }
     sqlite3_int64 taille = 0;
     unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
     if (!octets)
