@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <future>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -213,22 +214,30 @@ void exigerTables(Base& base)
     }
 }
 
-// The file's image as it was loaded. Outside write-ahead mode the file
-// itself is that image, and our read transaction keeps every writer out
-// while it is read: reading it whole is several times quicker than asking
-// SQLite for it page by page, which a large diary feels at every start.
-// In write-ahead mode the last changes may still sit beside the file, so
-// SQLite hands the image over, kept without another copy.
-QByteArray serialiser(Base& base)
+// The file's bytes, when they are the whole database: outside write-ahead
+// mode, while our read transaction keeps every writer out. Reading the file
+// whole is several times quicker than asking SQLite for it page by page,
+// which a large diary feels at every start. Empty otherwise.
+QByteArray lireFichier(const QString& chemin)
 {
-    QFile fichier(cheminBase());
-    if (fichier.open(QIODevice::ReadOnly)) {
-        const QByteArray octets = fichier.readAll();
-        constexpr int OCTETS_VERSION = 18;  // the header's read and write versions: 2 means write-ahead
-        if (octets.size() > OCTETS_VERSION + 1 && octets.startsWith("SQLite format 3")
-            && octets[OCTETS_VERSION] == 1 && octets[OCTETS_VERSION + 1] == 1)
-            return octets;
-    }
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray octets = fichier.readAll();
+    constexpr int OCTETS_VERSION = 18;  // the header's read and write versions: 2 means write-ahead
+    if (octets.size() > OCTETS_VERSION + 1 && octets.startsWith("SQLite format 3")
+        && octets[OCTETS_VERSION] == 1 && octets[OCTETS_VERSION + 1] == 1)
+        return octets;
+    return {};
+}
+
+// The file's image as it was loaded: its bytes, or in write-ahead mode (where
+// the last changes may still sit beside the file) the image SQLite hands
+// over, kept without another copy.
+QByteArray serialiser(Base& base, QByteArray fichier)
+{
+    if (!fichier.isEmpty())
+        return fichier;
     sqlite3_int64 taille = 0;
     unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
     if (!octets)
@@ -250,11 +259,13 @@ ResultatTransfert charger()
         base.delaiOccupation(DELAI_VERROU_MS);
         Transaction t(base);
         exigerTables(base);
+        // Our read lock is taken: the file's bytes are read beside the rows.
+        std::future<QByteArray> fichier = std::async(std::launch::async, lireFichier, cheminBase());
         chargerContacts(base);
         chargerRendezvous(base);
         // The file as these records were read from it: the recovery file
         // starts from it, so it keeps every row the load passed over.
-        copieChargee = serialiser(base);
+        copieChargee = serialiser(base, fichier.get());
         t.valider();
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
