@@ -25,6 +25,11 @@ protected:
         sql("INSERT INTO rendezvous (Date, Heure_debut, Titre) VALUES ('05/03/2004', '10:00', 'Dentiste')");
         strAujourdhui = QStringLiteral("05/03/2004");
         subTransfert(false);
+        changerSession();
+    }
+    // This run's changes: one contact added, one deleted, one appointment changed.
+    static void changerSession()
+    {
         const int c = noterAjoutContact();
         tabContact[c].Nom = QStringLiteral("Nouveau");
         tabContact[c].Prenom = QStringLiteral("Venu");
@@ -128,12 +133,7 @@ TEST_F(RepriseTest, ADiaryInWriteAheadModeGivesAReadableRecoveryFile)
     resetProgramState();
     sql("PRAGMA journal_mode = WAL");
     subTransfert(false);
-    const int c = noterAjoutContact();
-    tabContact[c].Nom = QStringLiteral("Nouveau");
-    tabContact[c].Prenom = QStringLiteral("Venu");
-    noterSuppressionContact(2);
-    tabRendezvous[1].Titre = QStringLiteral("Dentiste (contrôle)");
-    noterModificationRendezvous(1);
+    changerSession();
     verifierCopie(fctEcrireRecuperation());
 }
 
