@@ -1,5 +1,5 @@
 // Export and import of a large diary: 100 000 appointments, three a day.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "exchange/echange.h"
 #include "store/state.h"
 

@@ -1,7 +1,7 @@
 // View refreshes of a small and a large diary; the large refreshes are
 // measured against the small ones in the same run. Beside them the floor: one
 // plain pass over the small diary's appointments converting each date once.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "platform/fenetres.h"
 #include "platform/minuterie.h"

@@ -1,7 +1,7 @@
 // The day agenda: 24 hour rows of the selected day.
 #include "agenda/vue.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"

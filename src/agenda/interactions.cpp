@@ -1,5 +1,5 @@
 // The user's picks in the week strip, calendar, agenda rows and planning.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
 #include "store/regles.h"

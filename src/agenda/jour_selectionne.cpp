@@ -1,7 +1,7 @@
 // The selected day: held by the month calendar, moved by days.
 #include "agenda/vue.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"
 

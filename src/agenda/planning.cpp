@@ -1,7 +1,7 @@
 // The week planning grid and the two summary lines.
 #include "agenda/vue.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/frm_principal.h"

@@ -1,6 +1,6 @@
 #include "editing/operations_contact.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_contact.h"
 #include "platform/liste_triee.h"

@@ -1,6 +1,6 @@
 #include "editing/operations_rv.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"

@@ -1,7 +1,7 @@
 // The appointment panels: add, modify and view.
 #include "editing/panneaux_rv.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"

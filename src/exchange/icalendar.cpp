@@ -1,6 +1,6 @@
 // iCalendar through libical: it knows time zones, folding, escaping and
 // repetition rules.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
 #include "platform/services.h"

@@ -1,6 +1,6 @@
 // One import: the file read whole into plain records, then every valid one
 // added through the core operations. A file that cannot be read adds nothing.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
 #include "platform/services.h"

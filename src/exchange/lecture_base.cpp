@@ -2,7 +2,7 @@
 // line: a read-only connection, so it can run beside the program.
 #include "exchange/lecture_base.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/state.h"

@@ -2,7 +2,7 @@
 
 #include "persistence/emplacement.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "persistence/reprise.h"
 #include "platform/database.h"
 #include "platform/services.h"

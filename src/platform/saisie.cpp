@@ -1,6 +1,6 @@
 #include "platform/saisie.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "platform/liste_triee.h"
 #include "platform/palette.h"
 

@@ -1,6 +1,6 @@
 #include "reminders/rappels.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
 #include "platform/minuterie.h"

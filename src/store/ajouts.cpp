@@ -1,6 +1,6 @@
 #include "store/ajouts.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"

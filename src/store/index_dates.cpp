@@ -1,6 +1,6 @@
 #include "store/index_dates.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/state.h"
 
 #include <algorithm>

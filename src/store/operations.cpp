@@ -1,6 +1,6 @@
 #include "store/operations.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "store/changements.h"
 #include "store/journal.h"
 #include "store/regles.h"

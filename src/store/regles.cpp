@@ -1,6 +1,6 @@
 #include "store/regles.h"
 
-#include "agenda/textes.h"
+#include "store/textes.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Start-up, single instance and shutdown of the main window.
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "agenda/vue.h"
 #include "persistence/frm_chargement.h"
 #include "persistence/reprise.h"

@@ -1,4 +1,4 @@
-#include "agenda/textes.h"
+#include "store/textes.h"
 #include "exchange/echange.h"
 #include "persistence/transfert.h"
 #include "store/journal.h"

@@ -1,4 +1,4 @@
-#include "agenda/textes.h"
+#include "store/textes.h"
 
 #include <gtest/gtest.h>
 
