@@ -3,10 +3,11 @@
 // plain pass over the small diary's appointments converting each date once.
 #include "store/textes.h"
 #include "agenda/vue.h"
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 #include "platform/minuterie.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 #include <QDate>

@@ -2,10 +2,10 @@
 #include "agenda/vue.h"
 
 #include "store/textes.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 
-#include "platform/calendrier_mois.h"
+#include "widgets/calendrier_mois.h"
 
 QDate jourSelectionne()
 {

@@ -4,6 +4,7 @@
 #include "store/textes.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 
 #include <array>

@@ -1,10 +1,20 @@
 // The one view refresh, and the contacts list.
 #include "agenda/vue.h"
 
-#include "platform/liste_triee.h"
+#include "store/changements.h"
+#include "widgets/liste_triee.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
+
+void FrmPrincipal::ecouterChangements()
+{
+    // Direct, so the view is redrawn at the instant of the change, before
+    // the operation's caller goes on.
+    connect(&changements(), &Changements::tablesChangees, this, [] { subRafraichirVue(); },
+            Qt::DirectConnection);
+}
 
 void subRafraichirVue()
 {

@@ -5,10 +5,10 @@
 #include "editing/operations_rv.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "platform/services.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 

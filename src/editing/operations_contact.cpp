@@ -3,15 +3,14 @@
 #include "store/textes.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_contact.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "store/changements.h"
 #include "store/journal.h"
 #include "store/operations.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
-
-int contactEnModification = 0;
 
 int fctSlotLigne(int listIndex)
 {

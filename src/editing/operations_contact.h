@@ -12,9 +12,6 @@ struct Rendezvous;
 // when the line stands for none.
 int fctSlotLigne(int listIndex);
 
-// The contact the entry panel was opened on to change it: its changes go to
-// this slot whatever the list shows meanwhile.
-extern int contactEnModification;
 
 // Adds the entry panel's contact through the core; says why when it is refused.
 RefusAjout subAjouterContact();

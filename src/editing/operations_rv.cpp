@@ -4,7 +4,7 @@
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
-#include "platform/saisie.h"
+#include "widgets/saisie.h"
 #include "store/ajouts.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
@@ -12,6 +12,7 @@
 #include "store/operations.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 
 namespace {

@@ -2,12 +2,13 @@
 #include "editing/panneaux_contact.h"
 
 #include "editing/operations_contact.h"
-#include "platform/fenetres.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/fenetres.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "platform/services.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 void subViderContact(bool panneauVoir)

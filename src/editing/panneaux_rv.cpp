@@ -5,11 +5,12 @@
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
-#include "platform/calendrier_mois.h"
-#include "platform/saisie.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/saisie.h"
 #include "platform/services.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 
 namespace {

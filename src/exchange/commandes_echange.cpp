@@ -2,7 +2,7 @@
 
 #include "exchange/echange.h"
 #include "platform/services.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

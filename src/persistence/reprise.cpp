@@ -29,6 +29,12 @@ const QString TITRE = QStringLiteral("Attention !");
 bool sauvegardeFaite = false;
 bool secoursEcrit = false;
 
+[[maybe_unused]] const bool remiseEnregistree = subEnregistrerRemise([] {
+    quitterSansQuestion = false;
+    sauvegardeFaite = false;
+    secoursEcrit = false;
+});
+
 // The database the recovery file holds: the file as it was loaded (every
 // row, every key) with this run's journals applied, as the save would have.
 QByteArray imageRecuperation()

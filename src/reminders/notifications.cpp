@@ -1,8 +1,8 @@
 #include "reminders/notifications.h"
 
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 #include "platform/services.h"
-#include "reminders/frm_message.h"
+#include "ui/frm_message.h"
 #include "store/state.h"
 #include "tray/icone_tache.h"
 

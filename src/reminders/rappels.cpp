@@ -10,7 +10,8 @@
 #include "store/changements.h"
 #include "store/regles.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
 

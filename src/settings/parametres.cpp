@@ -3,8 +3,8 @@
 #include "agenda/vue.h"
 #include "platform/services.h"
 #include "settings/registre.h"
-#include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 
 #include <QDir>
 #include <QFileInfo>

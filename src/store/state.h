@@ -1,47 +1,27 @@
 #pragma once
 
 #include "store/records.h"
-
-#include <QString>
-#include <QtGlobal>
 #include "store/table.h"
 
-#include <array>
+#include <QString>
 
-// Program-wide state. Every part of the program reads and writes these in
-// place; there is deliberately no accessor layer. Slots are numbered from 1,
-// and 0 means "no slot". The tables have no fixed size: they grow as slots
-// are added.
-
-inline constexpr int NB_GROUPES_SURVOL = 13;
+// The data of the run: the two tables, and today's text and count. Every
+// part of the program reads these in place; the core's operations are the
+// only writers of the records. Slots are numbered from 1, and 0 means "no
+// slot". The tables have no fixed size: they grow as slots are added. The
+// window's own state is apart, in ui/etat_fenetre.h.
 
 extern TableExtensible<Contact> tabContact;          // slot 0 unused
 extern TableExtensible<Rendezvous> tabRendezvous;  // slot 0 unused
 extern int dernierContact;
 extern int dernierRendezvous;
 
-extern int nbContacts;
-extern int rvSelectionne;
-extern int heureSelectionnee;
-extern int iDecalageJour;
 extern int nbRVAujourdhui;
 extern QString strAujourdhui;
-extern int rvEnModification;
-extern bool modeModifContact;
-extern bool iconeNormale;
-extern bool alerteActive;
-extern bool demarrageWindows;
-extern bool quitterApplication;
-extern bool fenetreReduite;
-extern bool panneauOuvert;
-extern bool sonDisponible;
-extern std::array<int, NB_GROUPES_SURVOL> survol;
-extern int iMenuActif;
-extern int iJourSemaine;
-// The main window's native handle, and whether the tray notifications are
-// routed to our handler (the hook); both kept for the tray code.
-extern quintptr hwndPrincipal;
-extern quintptr ancienneProcFenetre;
 
-// Puts every table, mark, journal and shared variable back to its start value.
+// Puts the tables, the journals, today's values and every registered piece
+// of the core's run state back to their start values.
 void resetProgramState();
+// A part of the core holding state for the whole run gives here how to put
+// it back; resetProgramState() calls each, in the order given.
+bool subEnregistrerRemise(void (*remise)());

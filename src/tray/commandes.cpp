@@ -4,16 +4,18 @@
 #include "editing/operations_rv.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
-#include "platform/fenetres.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
+#include "widgets/fenetres.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
+#include "exchange/commandes_echange.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -83,6 +85,8 @@ void FrmMenu::connecterCommandes()
         }
         subRafraichirVue();
     });
+    // The import and export commands, after the described ones.
+    installerMenusEchange(*this);
 }
 
 QUrl fctAdresseSiteWeb()

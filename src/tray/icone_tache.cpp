@@ -1,10 +1,10 @@
 #include "tray/icone_tache.h"
 
-#include "platform/fenetres.h"
-#include "reminders/frm_message.h"
+#include "widgets/fenetres.h"
+#include "ui/frm_message.h"
 #include "tray/tray_dbus.h"
-#include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
 
@@ -23,13 +23,12 @@ QPointer<QSystemTrayIcon> icone;
 // icon asked for before there is a tray is shown once one appears.
 void attendreZoneNotification()
 {
-    static int essais = 0;
-    if (essais > 0)
+    if (essaisZoneNotification > 0)
         return;
     auto* minuterie = new QTimer(frmPrincipal);
     minuterie->setInterval(2000);
     QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie] {
-        if (++essais > 60 || !icone) {
+        if (++essaisZoneNotification > 60 || !icone) {
             minuterie->deleteLater();
             return;
         }
@@ -39,7 +38,7 @@ void attendreZoneNotification()
         }
     });
     minuterie->start();
-    essais = 1;
+    essaisZoneNotification = 1;
 }
 
 } // namespace

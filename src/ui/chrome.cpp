@@ -3,7 +3,7 @@
 #include "ui/numeros.h"
 
 #include "platform/services.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "ui/frm_apropos.h"
 
-#include "platform/placement.h"
+#include "widgets/placement.h"
 
 #include <QGuiApplication>
 #include <QPointer>

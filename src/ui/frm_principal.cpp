@@ -1,19 +1,17 @@
 // The main window's design: every control, its place, size, tip and look.
 #include "ui/frm_principal.h"
 
-#include "platform/fenetres.h"
-#include "reminders/frm_message.h"
-#include "platform/liste_triee.h"
-#include "agenda/vue.h"
-#include "store/changements.h"
+#include "widgets/fenetres.h"
+#include "ui/frm_message.h"
+#include "widgets/liste_triee.h"
 #include "store/state.h"
 #include "ui/noms_controles.h"
 #include "ui/numeros.h"
 
-#include "platform/calendrier_mois.h"
+#include "widgets/calendrier_mois.h"
 #include <QCloseEvent>
-#include "platform/palette.h"
-#include "platform/saisie.h"
+#include "widgets/palette.h"
+#include "widgets/saisie.h"
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
 
@@ -78,8 +76,7 @@ FrmPrincipal::FrmPrincipal()
 
     Timer_NewRV = new Minuterie(3000, false, this);
     connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
-    connect(&changements(), &Changements::tablesChangees, this, [] { subRafraichirVue(); },
-            Qt::DirectConnection);
+    ecouterChangements();
     garderDevant();
 }
 

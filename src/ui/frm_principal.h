@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controles.h"
+#include "widgets/controles.h"
 #include "platform/minuterie.h"
-#include "platform/tableau.h"
+#include "widgets/tableau.h"
 #include "ui/banque.h"
 
 #include <QPoint>
@@ -152,6 +152,8 @@ public:
     void imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton);
     // Wires the handlers of the agenda rows, overflow entries and cells.
     void connecterLignes();
+    // Redraws the current view whenever the core says the tables changed.
+    void ecouterChangements();
 
     // Editing
     void imgFAM_Bvalider_Click();
@@ -167,6 +169,12 @@ public:
     void imgBAction_Click(int index);
     // Hover look of an entry-panel button and its partner.
     void survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire, const QPixmap& repos);
+
+signals:
+    // An entry panel was brought in front; the keyboard gives it the focus.
+    void panneauMontre(QWidget* panneau);
+    // The entry panels were put away; the keyboard takes the focus back.
+    void panneauxFermes();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,7 +1,7 @@
 // The main window's design, continued: the controls of the five entry panels.
 #include "ui/frm_principal.h"
 
-#include "platform/saisie.h"
+#include "widgets/saisie.h"
 
 #include <QGuiApplication>
 

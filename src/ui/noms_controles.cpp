@@ -1,8 +1,8 @@
 #include "ui/noms_controles.h"
 
-#include "platform/calendrier_mois.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "ui/frm_principal.h"
 
 namespace {

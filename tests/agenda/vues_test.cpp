@@ -1,11 +1,12 @@
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
-#include "platform/saisie.h"
-#include "platform/calendrier_mois.h"
-#include "platform/liste_triee.h"
+#include "widgets/saisie.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/liste_triee.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 #include <QAccessible>

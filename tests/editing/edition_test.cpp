@@ -3,12 +3,13 @@
 #include "editing/operations_rv.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "store/journal.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #include "exchange/commandes_echange.h"
-#include "platform/liste_triee.h"
+#include "widgets/liste_triee.h"
 #include "store/journal.h"
-#include "store/state.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 #include <QFile>

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         CorvaneTest::SetUp();
-        quitterSansQuestion = false;
         creerBase();
         sql("INSERT INTO contact (Nom, Prenom) VALUES ('Ancien', 'Contact'), ('Parti', 'Bientôt')");
         sql("INSERT INTO rendezvous (Date, Heure_debut, Titre) VALUES ('05/03/2004', '10:00', 'Dentiste')");
@@ -36,11 +35,6 @@ protected:
         noterSuppressionContact(2);
         tabRendezvous[1].Titre = QStringLiteral("Dentiste (contrôle)");
         noterModificationRendezvous(1);
-    }
-    void TearDown() override
-    {
-        quitterSansQuestion = false;
-        CorvaneTest::TearDown();
     }
     QString copie() const
     {

@@ -1,6 +1,6 @@
-#include "reminders/frm_message.h"
+#include "ui/frm_message.h"
 #include "settings/parametres.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
 #include "ui/frm_principal.h"
 
@@ -14,8 +14,6 @@ protected:
     void SetUp() override
     {
         FenetreTest::SetUp();
-        FrmMessage::compteurClignotement = 0;
-        FrmMessage::fermerBadge = false;
         QFile::remove(cheminBase());
         creerBase();
     }

@@ -1,6 +1,6 @@
 // The desktop notifications, against a mock notification service on a
 // private session bus (tests/reminders/notifications.sh starts both).
-#include "reminders/frm_message.h"
+#include "ui/frm_message.h"
 #include "reminders/notifications.h"
 #include "reminders/rappels.h"
 #include "store/state.h"

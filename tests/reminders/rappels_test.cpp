@@ -4,7 +4,7 @@
 #include "store/changements.h"
 #include "store/state.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 #include <QCoreApplication>

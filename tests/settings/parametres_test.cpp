@@ -1,9 +1,9 @@
 #include "platform/services.h"
 #include "settings/parametres.h"
 #include "settings/registre.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 
 #include <QCoreApplication>
 #include <QDir>

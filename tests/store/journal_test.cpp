@@ -164,15 +164,16 @@ TEST_F(JournalTest, TablesGrowPastTheOldSizes)
 TEST_F(JournalTest, ResetPutsEverythingBack)
 {
     jouerContacts("+m1");
-    rvSelectionne = 3;
-    survol[4] = 7;
+    static bool remiseFaite = false;
+    static const bool enregistree = subEnregistrerRemise([] { remiseFaite = true; });
+    ASSERT_TRUE(enregistree);
+    remiseFaite = false;
     strAujourdhui = QStringLiteral("05/03/2004");
     resetProgramState();
     EXPECT_EQ(dernierContact, 0);
     EXPECT_EQ(journalContact, Journal{});
-    EXPECT_EQ(rvSelectionne, 0);
-    EXPECT_EQ(survol[4], 0);
     EXPECT_TRUE(strAujourdhui.isEmpty());
+    EXPECT_TRUE(remiseFaite);  // the run state other parts of the core registered
     EXPECT_TRUE(tabContact[1].Nom.isEmpty());
     EXPECT_FALSE(tabContact[4].estNouveau);
 }

@@ -1,10 +1,10 @@
 #include "support/fenetre.h"
 
-#include "persistence/frm_chargement.h"
-#include "reminders/frm_message.h"
-#include "platform/fenetres.h"
-#include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_chargement.h"
+#include "ui/frm_message.h"
+#include "widgets/fenetres.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 void FenetreTest::SetUp()
 {
     CorvaneTest::SetUp();
+    resetEtatFenetre();
     platform::resetFenetres();
     auto& s = platform::services();
     s.nombrePeripheriquesSon = [this] { return peripheriquesSon; };
@@ -24,7 +25,6 @@ void FenetreTest::SetUp()
     auto& w = platform::fenetres();
     w.instancePrecedente = [] { return false; };
     w.trayDisponible = [this] { return trayPresent; };
-    FrmChargement::segmentAffiche = 0;
     w.ligneCommande = [this] { return ligneCommande; };
     w.afficherMenu = [this](QMenu* m, const QPoint&) { menusAffiches << m->title(); };
     pendantChargement = [this](FrmChargement& c) {
@@ -54,6 +54,7 @@ void FenetreTest::TearDown()
     delete frmMenu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::resetFenetres();
+    resetEtatFenetre();
     CorvaneTest::TearDown();
 }
 

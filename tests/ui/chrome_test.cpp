@@ -1,6 +1,7 @@
 #include "agenda/vue.h"
-#include "platform/saisie.h"
+#include "widgets/saisie.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
@@ -10,8 +11,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "platform/saisie.h"
-#include "platform/liste_triee.h"
+#include "widgets/saisie.h"
+#include "widgets/liste_triee.h"
 
 namespace {
 

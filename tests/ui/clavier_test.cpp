@@ -1,10 +1,11 @@
 #include "agenda/vue.h"
-#include "platform/calendrier_mois.h"
-#include "platform/liste_triee.h"
-#include "platform/saisie.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/liste_triee.h"
+#include "widgets/saisie.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
-#include "ui/clavier.h"
+#include "app/clavier.h"
 #include "ui/frm_principal.h"
 
 #include <QAccessible>

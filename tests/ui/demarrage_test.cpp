@@ -1,13 +1,15 @@
 #include "agenda/vue.h"
-#include "persistence/frm_chargement.h"
+#include "ui/frm_chargement.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/journal.h"
 #include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
+#include "ui/frm_message.h"
 #include "persistence/reprise.h"
-#include "ui/fin_session.h"
+#include "app/fin_session.h"
 #include "ui/frm_principal.h"
 
 #include <QCalendarWidget>
@@ -177,7 +179,6 @@ TEST_F(DemarrageTest, SessionEndOrSignalSavesWithoutAQuestionOnce)
     const int sauvegardes = titresChargement.size();
     subQuitterSansQuestion();  // a second signal: the quit under way is not started again
     EXPECT_EQ(titresChargement.size(), sauvegardes);
-    quitterSansQuestion = false;
 }
 
 TEST_F(DemarrageTest, RefusedSaveOffersRetryThenARecoveryCopy)
@@ -227,6 +228,30 @@ TEST_F(DemarrageTest, ARecoveryFileNewerThanTheDatabaseIsMentionedAtStart)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].texte.contains(recente));
     EXPECT_TRUE(messages[0].texte.contains(QStringLiteral("remplacez la base de données")));
+}
+
+// The two resets between them put back every piece of run state, the
+// window's and the core's, so no test sets one back by hand.
+TEST_F(DemarrageTest, TheTwoResetsPutEveryRunStateBack)
+{
+    rvSelectionne = 3;
+    survol[4] = 7;
+    contactEnModification = 2;
+    essaisZoneNotification = 5;
+    FrmMessage::compteurClignotement = 4;
+    FrmMessage::fermerBadge = true;
+    FrmChargement::segmentAffiche = 9;
+    quitterSansQuestion = true;
+    resetEtatFenetre();
+    resetProgramState();
+    EXPECT_EQ(rvSelectionne, 0);
+    EXPECT_EQ(survol[4], 0);
+    EXPECT_EQ(contactEnModification, 0);
+    EXPECT_EQ(essaisZoneNotification, 0);
+    EXPECT_EQ(FrmMessage::compteurClignotement, 0);
+    EXPECT_FALSE(FrmMessage::fermerBadge);
+    EXPECT_EQ(FrmChargement::segmentAffiche, 0);
+    EXPECT_FALSE(quitterSansQuestion);
 }
 
 } // namespace

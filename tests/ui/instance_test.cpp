@@ -1,5 +1,5 @@
 #include "platform/canal_instance.h"
-#include "ui/application.h"
+#include "app/application.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 
-#include "platform/controles.h"
+#include "widgets/controles.h"
 #include "platform/instance.h"
 #include "platform/options.h"
 #include "platform/services.h"

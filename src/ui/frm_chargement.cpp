@@ -1,11 +1,11 @@
-#include "persistence/frm_chargement.h"
+#include "ui/frm_chargement.h"
 
 #include "persistence/reprise.h"
 #include "persistence/transfert.h"
-#include "platform/fenetres.h"
-#include "platform/placement.h"
+#include "widgets/fenetres.h"
+#include "widgets/placement.h"
 #include "platform/services.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 
 #include <memory>
 

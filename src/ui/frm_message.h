@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controles.h"
+#include "widgets/controles.h"
 #include "platform/minuterie.h"
 
 #include <QWidget>

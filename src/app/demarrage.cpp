@@ -1,20 +1,21 @@
 // Start-up, single instance and shutdown of the main window.
 #include "store/textes.h"
 #include "agenda/vue.h"
-#include "persistence/frm_chargement.h"
+#include "ui/frm_chargement.h"
 #include "persistence/reprise.h"
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
-#include "reminders/frm_message.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
+#include "ui/frm_message.h"
 #include "tray/icone_tache.h"
-#include "ui/clavier.h"
+#include "app/clavier.h"
 #include "ui/frm_principal.h"
 
-#include "platform/calendrier_mois.h"
-#include "platform/placement.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/placement.h"
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -51,7 +52,6 @@ void FrmPrincipal::Form_Load()
 {
     if (platform::ligneCommande() == QStringLiteral("-debut"))
         demanderFermeture();
-    hwndPrincipal = static_cast<quintptr>(winId());
     subAccrocher();
     subIconeTache(QStringLiteral("Corvane"), true);
     subTesterSon();

@@ -1,4 +1,4 @@
-#include "platform/controles.h"
+#include "widgets/controles.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/calendrier_mois.h"
+#include "widgets/calendrier_mois.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "ui/fin_session.h"
+#include "app/fin_session.h"
 
 #include "persistence/reprise.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 
 #include <QApplication>

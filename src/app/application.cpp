@@ -1,20 +1,20 @@
-#include "ui/application.h"
+#include "app/application.h"
 
 #include "persistence/emplacement.h"
 #include "platform/canal_instance.h"
 #include "exchange/ligne_commande.h"
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
 #include "reminders/rappels.h"
-#include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "tray/icone_tache.h"
 #include "tray/tray_dbus.h"
-#include "ui/fin_session.h"
+#include "app/fin_session.h"
 #include "ui/frm_principal.h"
-#include "ui/premier_plan.h"
+#include "app/arguments.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -2,10 +2,9 @@
 #include "ui/frm_principal.h"
 
 #include "agenda/vue.h"
-#include "store/state.h"
-#include "ui/clavier.h"
+#include "ui/etat_fenetre.h"
 
-#include "platform/calendrier_mois.h"
+#include "widgets/calendrier_mois.h"
 
 void subCacherMenus(bool garder)
 {
@@ -24,7 +23,7 @@ void subFermerPanneaux()
         p->move(480, p->y());
         p->hide();
     }
-    rendreFocus();
+    emit frmPrincipal->panneauxFermes();
 }
 
 void subOuvrirPanneau(Controle* panneau)
@@ -34,7 +33,7 @@ void subOuvrirPanneau(Controle* panneau)
     panneau->raise();
     frmPrincipal->garderDevant();
     subInitBoutons();
-    focaliserPanneau(panneau);
+    emit frmPrincipal->panneauMontre(panneau);
 }
 
 // Shows main panel n as the current one, with its button selected. The

@@ -1,16 +1,16 @@
 // Keyboard use of the main window: Tab order, the keys of the agenda, the
 // planning, the contacts list and the entry panels, and the window's keys.
-#include "ui/clavier.h"
+#include "app/clavier.h"
 
 #include "agenda/vue.h"
 #include "editing/operations_rv.h"
 #include "editing/panneaux_rv.h"
-#include "platform/calendrier_mois.h"
-#include "platform/fenetres.h"
-#include "platform/liste_triee.h"
+#include "widgets/calendrier_mois.h"
+#include "widgets/fenetres.h"
+#include "widgets/liste_triee.h"
 #include "platform/services.h"
-#include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 
@@ -614,4 +614,7 @@ void installerClavier()
                      [] { frmPrincipal->imgBAction_Click(ACTION_VOIR_CONTACT); });
     for (auto* zone : f.findChildren<QPlainTextEdit*>())
         zone->setTabChangesFocus(true);
+    // The panels say when they open and close; the focus follows them.
+    QObject::connect(&f, &FrmPrincipal::panneauMontre, clavier, [](QWidget* p) { focaliserPanneau(p); });
+    QObject::connect(&f, &FrmPrincipal::panneauxFermes, clavier, [] { rendreFocus(); });
 }

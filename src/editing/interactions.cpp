@@ -4,11 +4,12 @@
 #include "editing/panneaux_rv.h"
 #include "store/regles.h"
 #include "store/state.h"
-#include "tray/frm_menu.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 
-#include "platform/calendrier_mois.h"
+#include "widgets/calendrier_mois.h"
 #include <cmath>
 
 void FrmPrincipal::connecterLignes()

@@ -1,7 +1,6 @@
-#include "tray/frm_menu.h"
+#include "ui/frm_menu.h"
 
-#include "exchange/commandes_echange.h"
-#include "platform/fenetres.h"
+#include "widgets/fenetres.h"
 
 #include <QCursor>
 
@@ -69,7 +68,6 @@ FrmMenu::FrmMenu()
     menAjouterContact2 = article(rubMenu3b, QStringLiteral("Ajouter un contact"));
 
     connecterCommandes();
-    installerMenusEchange(*this);
 }
 
 FrmMenu::~FrmMenu()

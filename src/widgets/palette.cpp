@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "widgets/palette.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,8 +1,8 @@
-#include "platform/saisie.h"
+#include "widgets/saisie.h"
 
 #include "store/textes.h"
-#include "platform/liste_triee.h"
-#include "platform/palette.h"
+#include "widgets/liste_triee.h"
+#include "widgets/palette.h"
 
 #include <QCalendarWidget>
 

@@ -1,9 +1,9 @@
-#include "reminders/frm_message.h"
+#include "ui/frm_message.h"
 
-#include "platform/fenetres.h"
-#include "platform/placement.h"
+#include "widgets/fenetres.h"
+#include "widgets/placement.h"
 #include "platform/services.h"
-#include "store/state.h"
+#include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
 

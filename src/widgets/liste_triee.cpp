@@ -1,4 +1,4 @@
-#include "platform/liste_triee.h"
+#include "widgets/liste_triee.h"
 
 #include <QMouseEvent>
 #include <algorithm>

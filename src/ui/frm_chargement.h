@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controles.h"
+#include "widgets/controles.h"
 #include "platform/minuterie.h"
-#include "platform/tableau.h"
+#include "widgets/tableau.h"
 
 #include <QDialog>
 

@@ -1,0 +1,50 @@
+#include "ui/etat_fenetre.h"
+
+#include "ui/frm_chargement.h"
+#include "ui/frm_message.h"
+
+int nbContacts = 0;
+int rvSelectionne = 0;
+int heureSelectionnee = 0;
+int iDecalageJour = 0;
+int rvEnModification = 0;
+int contactEnModification = 0;
+bool modeModifContact = false;
+bool iconeNormale = false;
+bool alerteActive = false;
+bool demarrageWindows = false;
+bool quitterApplication = false;
+bool fenetreReduite = false;
+bool panneauOuvert = false;
+bool sonDisponible = false;
+std::array<int, NB_GROUPES_SURVOL> survol{};
+int iMenuActif = 0;
+int iJourSemaine = 0;
+int essaisZoneNotification = 0;
+quintptr ancienneProcFenetre = 0;
+
+void resetEtatFenetre()
+{
+    nbContacts = 0;
+    rvSelectionne = 0;
+    heureSelectionnee = 0;
+    iDecalageJour = 0;
+    rvEnModification = 0;
+    contactEnModification = 0;
+    modeModifContact = false;
+    iconeNormale = false;
+    alerteActive = false;
+    demarrageWindows = false;
+    quitterApplication = false;
+    fenetreReduite = false;
+    panneauOuvert = false;
+    sonDisponible = false;
+    survol.fill(0);
+    iMenuActif = 0;
+    iJourSemaine = 0;
+    essaisZoneNotification = 0;
+    ancienneProcFenetre = 0;
+    FrmMessage::compteurClignotement = 0;
+    FrmMessage::fermerBadge = false;
+    FrmChargement::segmentAffiche = 0;
+}
