@@ -9,6 +9,7 @@
 #include "ui/etat_fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "agenda/navigation.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>

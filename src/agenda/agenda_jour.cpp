@@ -1,4 +1,5 @@
 // The day agenda: 24 hour rows of the selected day.
+#include "agenda/agenda_jour.h"
 #include "agenda/vue.h"
 
 #include "store/textes.h"

@@ -1,4 +1,5 @@
 // The selected day: held by the month calendar, moved by days.
+#include "agenda/jour_selectionne.h"
 #include "agenda/vue.h"
 
 #include "store/textes.h"

@@ -1,10 +1,12 @@
 // Panel navigation: the three main panels and the five entry panels.
+#include "agenda/navigation.h"
 #include "ui/frm_principal.h"
 
 #include "agenda/vue.h"
 #include "ui/etat_fenetre.h"
 
 #include "widgets/calendrier_mois.h"
+#include "ui/chrome.h"
 
 void subCacherMenus(bool garder)
 {
@@ -62,17 +64,4 @@ void FrmPrincipal::imgMenuPrincipal_Click(int index)
     else
         subOuvrirMenu(numero);
     subInitAgenda();
-}
-
-void subInitBoutons()
-{
-    FrmPrincipal& f = *frmPrincipal;
-    f.imgFAjout_Bajouter->setPicture(f.imgResBAjouter[0]);
-    f.imgFAjout_BAnnuler->setPicture(f.imgResBAnnuler[0]);
-    f.imgFModif_Bvalider->setPicture(f.imgResBValider[0]);
-    f.imgFModif_BAnnuler->setPicture(f.imgResBAnnuler[0]);
-    f.imgFAM_Bvalider->setPicture(f.imgResBValider[0]);
-    f.imgFAM_BAnnuler->setPicture(f.imgResBAnnuler[0]);
-    f.imgFVoir_Bvalider->setPicture(f.imgResBValider[0]);
-    f.imgFCVoir_Bvalider->setPicture(f.imgResBValider[0]);
 }

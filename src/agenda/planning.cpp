@@ -1,4 +1,5 @@
 // The week planning grid and the two summary lines.
+#include "agenda/planning.h"
 #include "agenda/vue.h"
 
 #include "store/textes.h"

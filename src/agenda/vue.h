@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QDate>
+#include "agenda/agenda_jour.h"
+#include "agenda/jour_selectionne.h"
+#include "agenda/planning.h"
 
-// The views of the main window and the selected day.
+// The views of the main window: the one refresh, and the contacts list.
 
+// Redraws the view in front (contacts, agenda or planning) and the counts.
 void subRafraichirVue();
-void subInitAgenda();
-void subDecalerJour(int decalage, bool sansRafraichir);
-void subJourSemaine();
-void subCompterRendezvous();
-void subAfficherPlanning();
-void subRemplirAgenda();
 void subRemplirContacts();
-// Builds agenda rows 1..23, planning cells 1..23 and overflow entries 1..10.
-void subCreerLignes();
-
-// The selected day (the month calendar's value).
-QDate jourSelectionne();
-void setJourSelectionne(const QDate& jour);

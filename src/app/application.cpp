@@ -15,6 +15,7 @@
 #include "app/fin_session.h"
 #include "ui/frm_principal.h"
 #include "app/arguments.h"
+#include "app/demarrage.h"
 
 #include <QApplication>
 #include <QFontDatabase>

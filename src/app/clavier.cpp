@@ -13,6 +13,8 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
+#include "agenda/navigation.h"
+#include "editing/barre_actions.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -1,4 +1,5 @@
 // Start-up, single instance and shutdown of the main window.
+#include "app/demarrage.h"
 #include "store/textes.h"
 #include "agenda/vue.h"
 #include "ui/frm_chargement.h"
@@ -16,6 +17,7 @@
 
 #include "widgets/calendrier_mois.h"
 #include "widgets/placement.h"
+#include "ui/chrome.h"
 #include <QCoreApplication>
 #include <QTimer>
 

@@ -1,5 +1,6 @@
 // The action bar under the agenda and under the contacts list, and the
 // wiring of the entry panels' buttons.
+#include "editing/barre_actions.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -11,6 +12,7 @@
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
+#include "agenda/navigation.h"
 
 bool fctConfirmerSuppressionRV()
 {

@@ -10,6 +10,8 @@
 #include "ui/numeros.h"
 
 #include "widgets/calendrier_mois.h"
+#include "ui/chrome.h"
+#include "agenda/navigation.h"
 #include <cmath>
 
 void FrmPrincipal::connecterLignes()

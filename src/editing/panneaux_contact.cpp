@@ -10,6 +10,7 @@
 #include "ui/etat_fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "agenda/navigation.h"
 
 void subViderContact(bool panneauVoir)
 {

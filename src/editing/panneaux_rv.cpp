@@ -12,6 +12,7 @@
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
+#include "agenda/navigation.h"
 
 namespace {
 

@@ -14,7 +14,3 @@ void subViderAjoutRV();
 void subViderModifRV();
 // Opens the add panel on the selected day, from the selected hour to the next.
 void subOuvrirAjoutRVPanneau();
-
-// The delete questions of the action bar and the menus.
-bool fctConfirmerSuppressionRV();
-bool fctConfirmerSuppressionContact();

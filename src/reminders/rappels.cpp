@@ -14,6 +14,7 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
+#include "agenda/navigation.h"
 
 #include <QActionGroup>
 #include <QDBusConnection>

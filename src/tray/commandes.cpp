@@ -1,4 +1,5 @@
 // The commands of the popup menus.
+#include "tray/commandes.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -16,6 +17,8 @@
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
 #include "exchange/commandes_echange.h"
+#include "agenda/navigation.h"
+#include "editing/barre_actions.h"
 
 #include <QRegularExpression>
 #include <QUrl>

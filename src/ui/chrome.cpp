@@ -1,4 +1,5 @@
 // Window chrome: drag, close, minimise, hover looks and their reset.
+#include "ui/chrome.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 
@@ -138,4 +139,17 @@ void subInitImages()
     f.subAfficherCalendrier(false);
     if (panneauOuvert)
         subInitBoutons();
+}
+
+void subInitBoutons()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    f.imgFAjout_Bajouter->setPicture(f.imgResBAjouter[0]);
+    f.imgFAjout_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFModif_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFModif_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFAM_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFAM_BAnnuler->setPicture(f.imgResBAnnuler[0]);
+    f.imgFVoir_Bvalider->setPicture(f.imgResBValider[0]);
+    f.imgFCVoir_Bvalider->setPicture(f.imgResBValider[0]);
 }

@@ -42,12 +42,3 @@ private:
 };
 
 extern FrmMenu* frmMenu;
-
-class QUrl;
-// The product's web page: a page shipped beside the program unless the
-// build names an address.
-QUrl fctAdresseSiteWeb();
-// "mailto:" and the percent-encoded address; empty when the text is not
-// one valid e-mail address.
-QString fctMailto(const QString& adresse);
-void menEnvoyerMail_Click();

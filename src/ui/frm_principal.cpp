@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include "widgets/palette.h"
 #include "widgets/saisie.h"
+#include "ui/chrome.h"
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
 

@@ -209,12 +209,3 @@ private:
 
 extern FrmPrincipal* frmPrincipal;
 
-// The named procedures of the main window's modules.
-void subInitImages();
-void subInitBoutons();
-void subCacherMenus(bool garder);
-void subFermerPanneaux();
-void subOuvrirPanneau(Controle* panneau);
-void subOuvrirMenu(int numero);
-void subTesterSon();
-bool fctPremiereInstance();

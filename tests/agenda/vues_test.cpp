@@ -8,6 +8,8 @@
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "agenda/navigation.h"
+#include "ui/chrome.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -11,6 +11,7 @@
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
+#include "agenda/navigation.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "tray/icone_tache.h"
 #include "tray/tray_dbus.h"
 #include "ui/frm_principal.h"
+#include "tray/commandes.h"
+#include "agenda/navigation.h"
 
 #include <QUrl>
 

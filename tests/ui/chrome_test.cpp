@@ -13,6 +13,7 @@
 
 #include "widgets/saisie.h"
 #include "widgets/liste_triee.h"
+#include "agenda/navigation.h"
 
 namespace {
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+
+// The commands of the popup menus.
+
+// The product's web page: a page shipped beside the program unless the
+// build names an address.
+QUrl fctAdresseSiteWeb();
+// "mailto:" and the percent-encoded address; empty when the text is not
+// one valid e-mail address.
+QString fctMailto(const QString& adresse);
+void menEnvoyerMail_Click();
