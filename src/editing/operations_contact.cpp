@@ -22,10 +22,8 @@ RefusAjout subAjouterContact()
 {
     auto& boites = frmPrincipal->txtFContact_Text;
     Contact c;
-    QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
-                           &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
-    for (int i = 0; i < 13; ++i)
-        *champs[i] = boites[i]->texte();
+    for (int i = 0; i < static_cast<int>(CHAMPS_PANNEAU_CONTACT.size()); ++i)
+        c.*CHAMPS_PANNEAU_CONTACT[i] = boites[i]->texte();
     const ResultatAjout r = fctAjouterContact(c);
     if (r.reussi())
         subViderContact(false);
@@ -51,23 +49,19 @@ void subSupprimerContact(int listIndex)
 
 void subEnregistrerContact(int slot, bool save)
 {
-    Contact& c = tabContact[slot];
-    QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
-                           &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
+    const Contact& c = tabContact[slot];
     auto& boites = frmPrincipal->txtFContact_Text;
+    const int nb = static_cast<int>(CHAMPS_PANNEAU_CONTACT.size());
     if (!save) {
-        for (int i = 0; i < 13; ++i)
-            boites[i]->setTexte(*champs[i]);
+        for (int i = 0; i < nb; ++i)
+            boites[i]->setTexte(c.*CHAMPS_PANNEAU_CONTACT[i]);
         return;
     }
     // The core cuts the company and the note when typed, and keeps a stored
     // text the user left as it was.
     Contact valeurs;
-    QString* lus[13] = {&valeurs.Societe, &valeurs.Nom, &valeurs.Prenom, &valeurs.Adresse1, &valeurs.Adresse2,
-                        &valeurs.Ville, &valeurs.CP, &valeurs.Pays, &valeurs.Portable, &valeurs.Telephone,
-                        &valeurs.Telecopie, &valeurs.Email, &valeurs.Note};
-    for (int i = 0; i < 13; ++i)
-        *lus[i] = boites[i]->texte();
+    for (int i = 0; i < nb; ++i)
+        valeurs.*CHAMPS_PANNEAU_CONTACT[i] = boites[i]->texte();
     subViderContact(false);
     fctModifierContact(slot, valeurs);
 }
