@@ -52,9 +52,9 @@ void subSupprimerContact(int listIndex)
 
 void subEnregistrerContact(int slot, bool save)
 {
-    Contact& c = tabContact[slot];
-    QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
-                           &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
+    const Contact& c = tabContact[slot];
+    const QString* champs[13] = {&c.Societe, &c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.Ville, &c.CP,
+                                 &c.Pays, &c.Portable, &c.Telephone, &c.Telecopie, &c.Email, &c.Note};
     auto& boites = frmPrincipal->txtFContact_Text;
     if (!save) {
         for (int i = 0; i < 13; ++i)
