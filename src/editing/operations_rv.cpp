@@ -6,9 +6,6 @@
 #include "editing/panneaux_rv.h"
 #include "widgets/saisie.h"
 #include "store/ajouts.h"
-#include "store/changements.h"
-#include "store/index_dates.h"
-#include "store/journal.h"
 #include "store/operations.h"
 #include "store/regles.h"
 #include "store/state.h"
@@ -47,8 +44,11 @@ QString heureCourte(const SelecteurHeure* s)
     return fctChamp(t, 1, QStringLiteral(":")) + QLatin1Char(':') + fctChamp(t, 2, QStringLiteral(":"));
 }
 
-void lirePanneau(const ControlesRV& p, Rendezvous& rv)
+// The values the user validated, as a plain record for the core. The panel
+// shows the title and description as they will be kept.
+Rendezvous lirePanneau(const ControlesRV& p)
 {
+    Rendezvous rv;
     rv.Date = p.date->texte();
     rv.Heure_debut = heureCourte(p.debut);
     rv.Heure_fin = heureCourte(p.fin);
@@ -58,29 +58,17 @@ void lirePanneau(const ControlesRV& p, Rendezvous& rv)
     p.description->setTexte(fctCouperDescription(p.description->texte()));
     rv.Description = p.description->texte();
     // Each item of the list carries its contact's slot, so two contacts of
-    // the same name are told apart.
+    // the same name are told apart; the core turns it into the link.
     const int index = p.contact->listIndex();
-    if (index < 0)
-        return;
-    const int slot = p.contact->donnee(index);
-    if (slot == 0) {
-        rv.Id_contact = 0;
-        rv.slotContactAjoute = 0;
-    } else if (fctContactVivant(slot)) {
-        // A contact added in this run has no identifier yet: the save links
-        // to the key its insert returns.
-        rv.Id_contact = tabContact[slot].Id_contact;
-        rv.slotContactAjoute = rv.Id_contact == 0 ? slot : 0;
-    }
+    rv.slotContactAjoute = index < 0 ? LIEN_INCHANGE : p.contact->donnee(index);
+    return rv;
 }
 
 } // namespace
 
 void subAjouterRV()
 {
-    Rendezvous rv;
-    lirePanneau(ajout(), rv);
-    if (!fctAjouterRendezvous(rv).reussi())
+    if (!fctAjouterRendezvous(lirePanneau(ajout())).reussi())
         return;  // an empty title: the panel refused it before, with its message
     subViderAjoutRV();
     subInitAgenda();
@@ -90,8 +78,8 @@ void subModifierRV(bool save, int slot)
 {
     if (slot == 0)
         return;
-    Rendezvous& rv = tabRendezvous[slot];
     if (!save) {
+        const Rendezvous& rv = tabRendezvous[slot];
         const ControlesRV p = modif();
         subPreparerModifRV();
         rvEnModification = slot;
@@ -114,18 +102,11 @@ void subModifierRV(bool save, int slot)
             p.priorite->setListIndex(0);
         return;
     }
-    if (!rv.estSupprime) {
-        noterModificationRendezvous(slot);
-        lirePanneau(modif(), rv);
-        reindexerRendezvous(slot);
-    } else if (const int nouveau = noterAjoutRendezvous(); nouveau != 0) {
-        // Deleted from a menu while its panel was open: what the user
-        // validated becomes an appointment of its own instead of being dropped.
-        lirePanneau(modif(), tabRendezvous[nouveau]);
-        reindexerRendezvous(nouveau);
-    }
+    // Deleted from a menu while its panel was open: the core makes what the
+    // user validated an appointment of its own instead of dropping it.
+    if (!fctModifierRendezvous(slot, lirePanneau(modif())).reussi())
+        return;  // an empty title: the panel refused it before, with its message
     subViderModifRV();
-    signalerChangement();
     subInitAgenda();
     rvEnModification = 0;
 }

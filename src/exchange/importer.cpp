@@ -107,10 +107,10 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         }
         Rendezvous rv = lu.record;
         const int lie = parUid.value(lu.uidContact, parNom.value(lu.nomContact, parEmail.value(lu.emailContact, 0)));
-        // A contact added in this run (by hand or by an earlier import) has no key
-        // yet: the link goes by its slot, and the save writes the key its insert returns.
-        rv.Id_contact = lie != 0 ? tabContact[lie].Id_contact : 0;
-        rv.slotContactAjoute = lie != 0 && rv.Id_contact == 0 ? lie : 0;
+        // The link is given by slot: the add keeps the contact's key, or its slot
+        // while it has none (added in this run, by hand or by an earlier import).
+        rv.Id_contact = 0;
+        rv.slotContactAjoute = lie;
         if (fctAjouterRendezvous(rv).reussi()) {
             presents.insert(cle);
             ++r.ajoutes;

@@ -11,6 +11,7 @@ enum class RefusAjout {
     Aucun,
     FormulaireIncomplet,  // a contact without Nom or Prenom, an appointment without Titre
     ContactExiste,        // a live contact already has this Nom and Prenom
+    Introuvable,          // a change asked for a slot that never held a record
 };
 
 struct ResultatAjout {
@@ -22,5 +23,6 @@ struct ResultatAjout {
 // Société is cut by the title rule and Note by the description rule, as the
 // panel does. The record's bookkeeping fields are ignored.
 ResultatAjout fctAjouterContact(const Contact& contact);
-// Titre and Description are cut by their rules; the day index follows.
+// Titre and Description are cut by their rules; the day index follows. The
+// link to a contact may be given as its slot (see fctPoserLien).
 ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous);

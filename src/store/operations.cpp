@@ -2,7 +2,9 @@
 
 #include "store/textes.h"
 #include "store/changements.h"
+#include "store/index_dates.h"
 #include "store/journal.h"
+#include "store/marques.h"
 #include "store/regles.h"
 
 bool fctModifierContact(int slot, const Contact& valeurs)
@@ -11,11 +13,8 @@ bool fctModifierContact(int slot, const Contact& valeurs)
         return false;
     Contact& c = tabContact[slot];
     const Contact avant = c;
-    c = valeurs;
+    poserValeurs(c, valeurs);
     c.Id_contact = avant.Id_contact;
-    c.estNouveau = avant.estNouveau;
-    c.estModifie = avant.estModifie;
-    c.estSupprime = avant.estSupprime;
     if (valeurs.Societe != avant.Societe)
         c.Societe = fctCouperTitre(valeurs.Societe);
     if (valeurs.Note != avant.Note)
@@ -41,4 +40,43 @@ bool fctSupprimerRendezvous(int slot)
     noterSuppressionRendezvous(slot);
     signalerChangement();
     return true;
+}
+
+void fctPoserLien(Rendezvous& rv, const Rendezvous& valeurs)
+{
+    const int choisi = valeurs.slotContactAjoute;
+    if (choisi == 0) {
+        rv.Id_contact = valeurs.Id_contact;
+        rv.slotContactAjoute = 0;
+        return;
+    }
+    if (!fctContactVivant(choisi))
+        return;
+    // A contact added in this run has no key yet: the save links to the key
+    // its insert returns.
+    rv.Id_contact = tabContact[choisi].Id_contact;
+    rv.slotContactAjoute = rv.Id_contact == 0 ? choisi : 0;
+}
+
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs)
+{
+    if (slot < 1 || slot > dernierRendezvous)
+        return {0, RefusAjout::Introuvable};
+    if (valeurs.Titre.isEmpty())
+        return {0, RefusAjout::FormulaireIncomplet};
+    if (tabRendezvous[slot].estSupprime)
+        return fctAjouterRendezvous(valeurs);
+    noterModificationRendezvous(slot);
+    Rendezvous& rv = tabRendezvous[slot];
+    const Rendezvous avant = rv;
+    poserValeurs(rv, valeurs);
+    rv.Id_rendezvous = avant.Id_rendezvous;
+    rv.Id_contact = avant.Id_contact;
+    rv.slotContactAjoute = avant.slotContactAjoute;
+    fctPoserLien(rv, valeurs);
+    rv.Titre = fctCouperTitre(valeurs.Titre);
+    rv.Description = fctCouperDescription(valeurs.Description);
+    reindexerRendezvous(slot);
+    signalerChangement();
+    return {slot, RefusAjout::Aucun};
 }

@@ -4,7 +4,10 @@
 // record, the journal and the change signal, as store/ajouts.h does for
 // adds. The panels and menus call these and then reset themselves.
 
+#include "store/ajouts.h"
+
 struct Contact;
+struct Rendezvous;
 
 // Gives the live contact of this slot these values (its key and bookkeeping
 // stay). Société and Note are cut by their rules only when they differ from
@@ -17,3 +20,21 @@ bool fctModifierContact(int slot, const Contact& valeurs);
 bool fctSupprimerContact(int slot);
 // Deletes the live appointment of this slot; false when there is none.
 bool fctSupprimerRendezvous(int slot);
+
+// The link to a contact a caller gives an appointment, in the form the
+// tables keep it. slotContactAjoute may name any contact's slot: it becomes
+// that contact's key, or stays its slot while the contact has none (added in
+// this run). With slotContactAjoute 0, Id_contact is taken as given (0: no
+// link). A slot that holds no live contact (deleted meanwhile, or
+// LIEN_INCHANGE) leaves rv the link it holds.
+void fctPoserLien(Rendezvous& rv, const Rendezvous& valeurs);
+// For a caller that did not choose a contact: the link stays as it was.
+inline constexpr int LIEN_INCHANGE = -1;
+
+// Gives the appointment of this slot these values: Titre and Description cut
+// by their rules, the link as fctPoserLien takes it, its key and marks kept,
+// filed under its new day. An empty Titre is refused, as is a slot that never
+// held an appointment. One deleted meanwhile (from a menu, while its panel
+// was open) is not brought back: what the user validated becomes a new
+// appointment, whose slot the result gives.
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs);

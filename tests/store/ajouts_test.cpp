@@ -37,6 +37,19 @@ protected:
         r.Titre = QString::fromUtf8(titre);
         return r;
     }
+    // As loaded: contacts with keys 12, 13, ... and one appointment (key 7)
+    // linked to the first.
+    static void charger(std::initializer_list<Contact> contacts)
+    {
+        for (Contact c : contacts) {
+            c.Id_contact = 12 + dernierContact;
+            tabContact[++dernierContact] = c;
+        }
+        Rendezvous charge = rdv("05/03/2004", "Dentiste");
+        charge.Id_rendezvous = 7;
+        charge.Id_contact = 12;
+        tabRendezvous[++dernierRendezvous] = charge;
+    }
     QMetaObject::Connection connexion;
     int signaux = 0;
 };
@@ -175,6 +188,115 @@ TEST_F(AjoutsTest, AChangeCutsOnlyTheTextsTheUserChanged)
     EXPECT_FALSE(fctModifierContact(0, contact("Zola", "Émile")));
     EXPECT_EQ(signaux, 0);
     EXPECT_EQ(tabContact[slot].Nom, QStringLiteral("Hugo"));
+}
+
+// The appointment change: cuts, refusals, every form of the link, the
+// journal, the day index and one signal per change made.
+TEST_F(AjoutsTest, AnAppointmentChangeIsCheckedLinkedJournalledAndAnnounced)
+{
+    charger({contact("Hugo", "Victor"), contact("Zola", "Émile")});
+    ASSERT_TRUE(fctSupprimerContact(2));
+    const int neuf = fctAjouterContact(contact("Neuf", "Contact")).slot;  // no key yet
+
+    const struct {
+        const char* quoi;
+        QString titre;
+        int lien;  // as the panel gives it: a contact's slot, 0 or LIEN_INCHANGE
+        RefusAjout refus;
+        QString titreGarde;
+        qint64 idContact;
+        int slotContact;
+    } cas[] = {
+        {"plain change, link untouched", QStringLiteral("Contrôle"), LIEN_INCHANGE, RefusAjout::Aucun,
+         QStringLiteral("Contrôle"), 12, 0},
+        {"long title cut, no contact", QString(70, u't'), 0, RefusAjout::Aucun,
+         QString(57, u't') + QStringLiteral("..."), 0, 0},
+        {"live contact: its key", QStringLiteral("Contrôle"), 1, RefusAjout::Aucun, QStringLiteral("Contrôle"), 12, 0},
+        {"contact added this run: its slot", QStringLiteral("Contrôle"), neuf, RefusAjout::Aucun,
+         QStringLiteral("Contrôle"), 0, neuf},
+        {"deleted contact: link as it was", QStringLiteral("Contrôle"), 2, RefusAjout::Aucun,
+         QStringLiteral("Contrôle"), 0, neuf},
+        {"empty title refused", QString(), 1, RefusAjout::FormulaireIncomplet, QStringLiteral("Contrôle"), 0, neuf},
+    };
+    for (const auto& c : cas) {
+        Rendezvous v = rdv("06/03/2004", "");
+        v.Titre = c.titre;
+        v.Description = QString(300, u'd');
+        v.Priorite = 2;
+        v.slotContactAjoute = c.lien;
+        signaux = 0;
+        const int notes = journalRendezvous.modifie.nb();
+        const ResultatAjout r = fctModifierRendezvous(1, v);
+        EXPECT_EQ(r.refus, c.refus) << c.quoi;
+        EXPECT_EQ(journalRendezvous.modifie.nb() > notes, r.reussi()) << c.quoi;
+        EXPECT_EQ(signaux, r.reussi() ? 1 : 0) << c.quoi;
+        EXPECT_EQ(r.slot, r.reussi() ? 1 : 0) << c.quoi;
+        const Rendezvous& rv = tabRendezvous[1];
+        EXPECT_EQ(rv.Titre, c.titreGarde) << c.quoi;
+        EXPECT_EQ(rv.Id_contact, c.idContact) << c.quoi;
+        EXPECT_EQ(rv.slotContactAjoute, c.slotContact) << c.quoi;
+        EXPECT_EQ(rv.Description.size(), 253) << c.quoi;
+        EXPECT_EQ(rv.Id_rendezvous, 7) << c.quoi;
+        EXPECT_FALSE(rv.estNouveau) << c.quoi;
+        EXPECT_TRUE(rv.estModifie) << c.quoi;
+    }
+    // Filed under its new day only; the journal names only this slot.
+    EXPECT_TRUE(rendezvousDuJour(QDate(2004, 3, 5)).empty());
+    EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 6)), Slots{1});
+    const int notes = journalRendezvous.modifie.nb();
+    for (int k : journalRendezvous.modifie.entrees)
+        EXPECT_EQ(k, 1);
+    EXPECT_TRUE(journalRendezvous.ajoute.entrees.empty());
+
+    // A slot that never held an appointment is refused.
+    signaux = 0;
+    for (int slot : {0, -1, 2})
+        EXPECT_EQ(fctModifierRendezvous(slot, rdv("06/03/2004", "Rien")).refus, RefusAjout::Introuvable) << slot;
+    EXPECT_EQ(dernierRendezvous, 1);
+    EXPECT_EQ(signaux, 0);
+
+    // One added in this run is changed in place; its insert writes the latest values.
+    const int ajoute = fctAjouterRendezvous(rdv("07/03/2004", "Garage")).slot;
+    ASSERT_TRUE(fctModifierRendezvous(ajoute, rdv("07/03/2004", "Garage (vidange)")).reussi());
+    EXPECT_EQ(tabRendezvous[ajoute].Titre, QStringLiteral("Garage (vidange)"));
+    EXPECT_TRUE(tabRendezvous[ajoute].estNouveau);
+    EXPECT_EQ(journalRendezvous.modifie.nb(), notes);
+    EXPECT_EQ(journalRendezvous.ajoute.entrees, Slots{ajoute});
+}
+
+// Deleted from a menu while its panel was open: the change becomes a new
+// appointment with what the user validated; the deleted one stays deleted.
+TEST_F(AjoutsTest, ChangingADeletedAppointmentAddsWhatWasValidated)
+{
+    charger({contact("Hugo", "Victor")});
+    ASSERT_TRUE(fctSupprimerRendezvous(1));
+
+    const struct {
+        int lien;
+        qint64 idContact;
+    } cas[] = {{1, 12}, {LIEN_INCHANGE, 0}, {0, 0}};
+    int attendu = 1;
+    for (const auto& c : cas) {
+        Rendezvous v = rdv("06/03/2004", "Dentiste (reporté)");
+        v.slotContactAjoute = c.lien;
+        signaux = 0;
+        const ResultatAjout r = fctModifierRendezvous(1, v);
+        ASSERT_TRUE(r.reussi());
+        EXPECT_EQ(r.slot, ++attendu);
+        EXPECT_EQ(signaux, 1);
+        const Rendezvous& nouveau = tabRendezvous[r.slot];
+        EXPECT_EQ(nouveau.Titre, QStringLiteral("Dentiste (reporté)"));
+        EXPECT_EQ(nouveau.Id_contact, c.idContact) << c.lien;
+        EXPECT_EQ(nouveau.slotContactAjoute, 0) << c.lien;
+        EXPECT_EQ(nouveau.Id_rendezvous, 0);
+        EXPECT_TRUE(nouveau.estNouveau);
+        EXPECT_EQ(rendezvousDuJour(QDate(2004, 3, 6)).back(), r.slot);
+    }
+    EXPECT_TRUE(tabRendezvous[1].estSupprime);
+    EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
+    EXPECT_EQ(journalRendezvous.supprime.entrees, Slots{1});
+    EXPECT_EQ(journalRendezvous.ajoute.entrees, (Slots{2, 3, 4}));
+    EXPECT_TRUE(journalRendezvous.modifie.entrees.empty());
 }
 
 } // namespace
