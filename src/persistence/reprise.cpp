@@ -42,7 +42,7 @@ QByteArray imageRecuperation()
     platform::Base memoire(QStringLiteral(":memory:"), platform::Base::Mode::Creation);
     const QByteArray& chargee = fctCopieChargee();
     if (chargee.isEmpty()) {
-        memoire.executer(SCHEMA_BDD);  // nothing was loaded: only this run's additions
+        memoire.executer(schemaBdd().constData());  // nothing was loaded: only this run's additions
     } else {
         const auto taille = static_cast<sqlite3_int64>(chargee.size());
         auto* octets = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(taille)));

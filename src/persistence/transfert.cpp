@@ -4,6 +4,7 @@
 
 #include "store/textes.h"
 #include "persistence/reprise.h"
+#include "persistence/requetes.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/journal.h"
@@ -14,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <future>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <memory>
@@ -47,62 +47,25 @@ constexpr int DELAI_VERROU_MS = 3000;
              platform::Icone::Critique, QStringLiteral("Attention !"));
 }
 
-bool entier16(const Requete& r, int colonne, qint16& valeur)
-{
-    qint64 v = 0;
-    if (!r.entier(colonne, v) || v < std::numeric_limits<qint16>::min()
-        || v > std::numeric_limits<qint16>::max())
-        return false;
-    valeur = static_cast<qint16>(v);
-    return true;
-}
-
-// An identifier must be a positive whole number; a row without one is left
-// alone in the file, never shown. Identifiers are 64-bit, as the file's.
-bool identifiant(const Requete& r, int colonne, qint64& valeur)
-{
-    return r.entier(colonne, valeur) && valeur > 0;
-}
-
-// An empty column leaves the field empty; reading it as text does just that.
-void lireTexteSiPresent(const Requete& r, int colonne, QString& champ)
-{
-    champ = r.texte(colonne);
-}
-
-// What the save must know of each table: the columns the load reads (the
-// row's fingerprint covers them all) and the statements that write it. A
-// loaded row is reached by its rowid, never by its identifier column, which
-// the file may hold twice or in another form.
-struct TableDecrite {
-    const char* nom;
-    const char* colonnes;
-    const char* insertion;
-    const char* modification;  // without its WHERE; the rowid and the fingerprint follow
-    int parametreCle;          // the rowid's parameter
-    void (*ecrire)(Requete&, int);
+// The statements of a table, built once from its column list.
+struct SqlTable {
+    QByteArray colonnes;  // as the load reads them and the fingerprint covers them
+    QByteArray lecture;
+    QByteArray insertion;
+    QByteArray modification;  // without its WHERE; the rowid and the fingerprint follow
+    int nbLues;
+    int parametreCle;  // the rowid's parameter of a change
 };
 
-const TableDecrite TABLE_CONTACT{
-    "contact",
-    "Id_contact, Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
-    " Telecopie, Societe, Portable, Email, Note",
-    "INSERT INTO contact (Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays,"
-    " Telephone, Telecopie, Societe, Portable, Email, Note)"
-    " VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)",
-    "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5,"
-    " Ville=?6, Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10,"
-    " Portable=?11, Email=?12, Note=?13",
-    14, &subEcrireContact};
-
-const TableDecrite TABLE_RENDEZVOUS{
-    "rendezvous",
-    "Id_rendezvous, Date, Heure_debut, Heure_fin, Titre, Description, Priorite, Id_contact",
-    "INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description,"
-    " Priorite, Id_contact) VALUES (?1,?2,?3,?4,?5,?6,?7)",
-    "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
-    " Description=?5, Priorite=?6, Id_contact=?7",
-    8, &subEcrireRendezvous};
+// A loaded row is reached by its rowid, never by its identifier column,
+// which the file may hold twice or in another form.
+template <typename Fiche>
+const SqlTable& sqlDe(const TableBase<Fiche>& t)
+{
+    static const SqlTable sql{sqlColonnesLues(t), sqlLecture(t),      sqlInsertion(t),
+                              sqlModification(t), nbColonnesLues(t), nbColonnesLues(t)};
+    return sql;
+}
 
 // Where each loaded record came from: its row and that row's fingerprint.
 struct LigneChargee {
@@ -122,16 +85,6 @@ QByteArray copieChargee;
 // The keys the contact inserts of the save under way returned, by slot.
 const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
 
-int nbColonnes(const TableDecrite& t)
-{
-    return static_cast<int>(QByteArray(t.colonnes).count(',')) + 1;
-}
-
-QByteArray requeteLecture(const TableDecrite& t, const char* suite)
-{
-    return QByteArray("SELECT ") + t.colonnes + ", rowid FROM " + t.nom + suite;
-}
-
 void noterLigne(LignesChargees& lignes, int slot, const Requete& r, int n)
 {
     qint64 rowid = 0;
@@ -143,20 +96,13 @@ void noterLigne(LignesChargees& lignes, int slot, const Requete& r, int n)
 
 void chargerContacts(Base& base)
 {
-    const int n = nbColonnes(TABLE_CONTACT);
-    Requete r = base.preparer(requeteLecture(TABLE_CONTACT, " ORDER BY rowid").constData());
+    const SqlTable& sql = sqlDe(TABLE_CONTACT);
+    Requete r = base.preparer(sql.lecture.constData());
     while (r.suivante()) {
-        qint64 id = 0;
-        if (!identifiant(r, 0, id))
+        if (!ligneChargeable(r, TABLE_CONTACT))
             continue;
-        Contact& c = tabContact[++dernierContact];
-        noterLigne(lignesContact, dernierContact, r, n);
-        c.Id_contact = id;
-        c.Nom = r.texte(1);
-        QString* champs[] = {&c.Prenom, &c.Adresse1, &c.Adresse2, &c.CP, &c.Ville, &c.Pays,
-                             &c.Telephone, &c.Telecopie, &c.Societe, &c.Portable, &c.Email, &c.Note};
-        for (int i = 0; i < 12; ++i)
-            lireTexteSiPresent(r, i + 2, *champs[i]);
+        lireFiche(r, TABLE_CONTACT, tabContact[++dernierContact]);
+        noterLigne(lignesContact, dernierContact, r, sql.nbLues);
     }
 }
 
@@ -170,30 +116,19 @@ bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCo
 
 void chargerRendezvous(Base& base)
 {
-    const int n = nbColonnes(TABLE_RENDEZVOUS);
-    Requete r = base.preparer(requeteLecture(TABLE_RENDEZVOUS, " ORDER BY rowid").constData());
+    const SqlTable& sql = sqlDe(TABLE_RENDEZVOUS);
+    Requete r = base.preparer(sql.lecture.constData());
     const QDate aujourdhui = fctTexteDate(strAujourdhui);
     const int heureCourante = platform::maintenant().time().hour();
     while (r.suivante()) {
-        qint64 id = 0;
-        if (r.estVide(1) || r.estVide(2) || r.estVide(4) || !identifiant(r, 0, id))
+        if (!ligneChargeable(r, TABLE_RENDEZVOUS))
             continue;
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
-        noterLigne(lignesRendezvous, dernierRendezvous, r, n);
-        rv.Id_rendezvous = id;
-        rv.Date = r.texte(1);
-        rv.Heure_debut = r.texte(2);
+        lireFiche(r, TABLE_RENDEZVOUS, rv);
+        noterLigne(lignesRendezvous, dernierRendezvous, r, sql.nbLues);
+        rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
             ++nbRVAujourdhui;
-        lireTexteSiPresent(r, 3, rv.Heure_fin);
-        rv.Titre = fctCouperTitre(r.texte(4));
-        lireTexteSiPresent(r, 5, rv.Description);
-        // A value that is no number loads as its default; the row itself is
-        // only rewritten if the user changes this appointment.
-        if (r.estVide(6) || !entier16(r, 6, rv.Priorite))
-            rv.Priorite = 0;
-        if (r.estVide(7) || !r.entier(7, rv.Id_contact))
-            rv.Id_contact = 0;
     }
 }
 
@@ -287,7 +222,7 @@ bool journauxVides()
 }
 
 // The condition that a row is still the one a record was loaded from.
-QByteArray memeLigne(const TableDecrite& t, int parametre)
+QByteArray memeLigne(const SqlTable& t, int parametre)
 {
     return QByteArray(" WHERE rowid = ?") + QByteArray::number(parametre) + " AND empreinte("
            + t.colonnes + ") = ?" + QByteArray::number(parametre + 1);
@@ -304,20 +239,21 @@ const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
 // Replays one journal: adds, then deletes, then changes. A delete or a
 // change must reach exactly the row its record was loaded from, still as it
 // was loaded; otherwise the file was changed or replaced behind our back.
-template <typename Table>
-void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, const Table& table,
-                 const LignesChargees& lignes,
-                 std::unordered_map<int, qint64>& clesAjoutees)
+template <typename Fiche>
+void ecrireTable(Base& base, const TableBase<Fiche>& decrite, void (*ecrire)(Requete&, int),
+                 const Journal& journal, const TableExtensible<Fiche>& table,
+                 const LignesChargees& lignes, std::unordered_map<int, qint64>& clesAjoutees)
 {
-    Requete ins = base.preparer(t.insertion);
+    const SqlTable& t = sqlDe(decrite);
+    Requete ins = base.preparer(t.insertion.constData());
     for (int slot : journal.ajoute.entrees) {
-        t.ecrire(ins, slot);
+        ecrire(ins, slot);
         ins.executer();
         clesAjoutees[slot] = base.dernierId();
     }
     // A record noted twice is written once.
     std::unordered_set<int> faits;
-    Requete del = base.preparer((QByteArray("DELETE FROM ") + t.nom + memeLigne(t, 1)).constData());
+    Requete del = base.preparer((QByteArray("DELETE FROM ") + decrite.nom + memeLigne(t, 1)).constData());
     for (int slot : journal.supprime.entrees) {
         if (!faits.insert(slot).second)
             continue;
@@ -336,7 +272,7 @@ void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, cons
         if (rec.estSupprime || clesAjoutees.count(slot) || !faits.insert(slot).second)
             continue;
         const LigneChargee& l = ligneChargee(lignes, slot);
-        t.ecrire(upd, slot);
+        ecrire(upd, slot);
         upd.lierEntier(t.parametreCle, l.rowid);
         upd.lierEntier(t.parametreCle + 1, l.empreinte);
         upd.executer();
@@ -349,7 +285,7 @@ void ecrireTable(Base& base, const TableDecrite& t, const Journal& journal, cons
 // it was loaded (checked before the contacts are written).
 void verifierLiens(Base& base)
 {
-    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(TABLE_CONTACT, 1)).constData());
+    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
     // The live loaded contacts by identifier (the first of twins).
     std::unordered_map<qint64, int> charges;
     for (int k = dernierContact; k >= 1; --k)
@@ -444,9 +380,10 @@ void subEcrireJournaux(Base& base)
     std::unordered_map<int, qint64> clesContacts, clesRendezvous;
     clesContactsAjoutes = &clesContacts;
     try {
-        ecrireTable(base, TABLE_CONTACT, journalContact, tabContact, lignesContact, clesContacts);
-        ecrireTable(base, TABLE_RENDEZVOUS, journalRendezvous, tabRendezvous, lignesRendezvous,
-                    clesRendezvous);
+        ecrireTable(base, TABLE_CONTACT, &subEcrireContact, journalContact, tabContact, lignesContact,
+                    clesContacts);
+        ecrireTable(base, TABLE_RENDEZVOUS, &subEcrireRendezvous, journalRendezvous, tabRendezvous,
+                    lignesRendezvous, clesRendezvous);
     } catch (...) {
         clesContactsAjoutes = nullptr;
         throw;
@@ -466,34 +403,24 @@ ResultatTransfert subTransfert(bool sauvegarde)
 
 void subEcrireContact(Requete& ligne, int slot)
 {
-    const Contact& c = tabContact[slot];
-    const QString* champs[] = {&c.Nom, &c.Prenom, &c.Adresse1, &c.Adresse2, &c.CP,
-                               &c.Ville, &c.Pays, &c.Telephone, &c.Telecopie, &c.Societe,
-                               &c.Portable, &c.Email, &c.Note};
-    for (int i = 0; i < 13; ++i)
-        ligne.lierTexte(i + 1, *champs[i]);
+    lierFiche(ligne, TABLE_CONTACT, tabContact[slot]);
 }
 
 void subEcrireRendezvous(Requete& ligne, int slot)
 {
     Rendezvous& rv = tabRendezvous[slot];
-    ligne.lierTexte(1, rv.Date);
-    ligne.lierTexte(2, rv.Heure_debut);
-    ligne.lierTexte(3, rv.Heure_fin);
     rv.Titre = fctCouperTitre(rv.Titre);
-    ligne.lierTexte(4, rv.Titre);
     rv.Description = fctCouperDescription(rv.Description);
-    ligne.lierTexte(5, rv.Description);
-    ligne.lierEntier(6, rv.Priorite);
-    qint64 lien = rv.Id_contact;
+    lierFiche(ligne, TABLE_RENDEZVOUS, rv);
     if (rv.slotContactAjoute != 0) {
         // A contact added in this run: the key its insert just returned.
-        lien = 0;
+        static const int parametreLien = parametreColonne(TABLE_RENDEZVOUS, "Id_contact");
+        qint64 lien = 0;
         if (clesContactsAjoutes)
             if (const auto it = clesContactsAjoutes->find(rv.slotContactAjoute); it != clesContactsAjoutes->end())
                 lien = it->second;
+        ligne.lierEntier(parametreLien, lien);
     }
-    ligne.lierEntier(7, lien);
 }
 
 QString fctRaisonErreur(int code, const QString& message)

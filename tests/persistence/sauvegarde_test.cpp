@@ -1,3 +1,4 @@
+#include "persistence/colonnes.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/journal.h"
@@ -6,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <variant>
 
 namespace {
 
@@ -146,6 +149,67 @@ TEST_F(SauvegardeTest, RoundTripLoadChangeSaveLoad)
     EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Réunion"));
     EXPECT_EQ(tabRendezvous[2].Priorite, 2);
     EXPECT_EQ(tabRendezvous[2].Id_contact, 1);
+}
+
+// Every column of the lists reaches its own named column of the file and
+// comes back into its own field, whatever column is added next.
+template <typename Fiche>
+void remplir(const TableBase<Fiche>& t, Fiche& fiche)
+{
+    int n = 0;
+    for (const Colonne<Fiche>& c : t.colonnes) {
+        ++n;
+        std::visit([&](auto Fiche::*champ) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
+                fiche.*champ = QStringLiteral("%1 é%2").arg(QLatin1String(c.nom)).arg(n);
+            else
+                fiche.*champ = n;
+        }, c.champ);
+    }
+}
+
+template <typename Fiche>
+QString valeur(const Colonne<Fiche>& c, const Fiche& fiche)
+{
+    return std::visit([&](auto Fiche::*champ) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
+            return fiche.*champ;
+        else
+            return QString::number(fiche.*champ);
+    }, c.champ);
+}
+
+TEST_F(SauvegardeTest, EveryListedColumnIsWrittenByNameAndReadBack)
+{
+    contactsEnBase({"Lien"});
+    subTransfert(false);
+    const int c = noterAjoutContact();
+    remplir(TABLE_CONTACT, tabContact[c]);
+    const int r = noterAjoutRendezvous();
+    remplir(TABLE_RENDEZVOUS, tabRendezvous[r]);
+    tabRendezvous[r].Date = QStringLiteral("06/03/2004");  // the load wants a date it can read
+    tabRendezvous[r].Heure_debut = QStringLiteral("09:00");
+    tabRendezvous[r].Id_contact = 1;
+    const Contact ecrit = tabContact[c];
+    const Rendezvous ecritRv = tabRendezvous[r];
+    ASSERT_TRUE(subTransfert(true).reussi);
+
+    for (const auto& col : TABLE_CONTACT.colonnes)
+        EXPECT_EQ(lignes(QStringLiteral("SELECT %1 FROM contact WHERE Id_contact = 2").arg(QLatin1String(col.nom))),
+                  QStringList{valeur(col, ecrit)}) << col.nom;
+    for (const auto& col : TABLE_RENDEZVOUS.colonnes)
+        EXPECT_EQ(lignes(QStringLiteral("SELECT %1 FROM rendezvous").arg(QLatin1String(col.nom))),
+                  QStringList{valeur(col, ecritRv)}) << col.nom;
+
+    resetProgramState();
+    strAujourdhui = QStringLiteral("05/03/2004");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 2);
+    ASSERT_EQ(dernierRendezvous, 1);
+    for (const auto& col : TABLE_CONTACT.colonnes)
+        EXPECT_EQ(valeur(col, tabContact[2]), valeur(col, ecrit)) << col.nom;
+    for (const auto& col : TABLE_RENDEZVOUS.colonnes)
+        EXPECT_EQ(valeur(col, tabRendezvous[1]), valeur(col, ecritRv)) << col.nom;
 }
 
 TEST_F(SauvegardeTest, ARefusedSaveLeavesTheFileAsItWas)

@@ -1,0 +1,130 @@
+#include "persistence/requetes.h"
+
+#include "platform/database.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+template <typename... F>
+struct Visiteur : F... {
+    using F::operator()...;
+};
+
+} // namespace
+
+template <typename Fiche>
+QByteArray sqlColonnesLues(const TableBase<Fiche>& t)
+{
+    QByteArray sql(t.cle);
+    for (const Colonne<Fiche>& c : t.colonnes)
+        sql += QByteArray(", ") + c.nom;
+    return sql;
+}
+
+template <typename Fiche>
+QByteArray sqlCreation(const TableBase<Fiche>& t)
+{
+    QByteArray sql = QByteArray("CREATE TABLE ") + t.nom + " (\n  " + t.cle
+                     + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (const Colonne<Fiche>& c : t.colonnes)
+        sql += QByteArray(", ") + c.nom
+               + (std::holds_alternative<QString Fiche::*>(c.champ) ? " TEXT" : " INTEGER");
+    return sql + ");\n";
+}
+
+template <typename Fiche>
+QByteArray sqlLecture(const TableBase<Fiche>& t)
+{
+    return "SELECT " + sqlColonnesLues(t) + ", rowid FROM " + t.nom + " ORDER BY rowid";
+}
+
+template <typename Fiche>
+QByteArray sqlInsertion(const TableBase<Fiche>& t)
+{
+    QByteArray noms, valeurs;
+    for (size_t i = 0; i < t.colonnes.size(); ++i) {
+        const QByteArray separateur = i ? ", " : "";
+        noms += separateur + t.colonnes[i].nom;
+        valeurs += separateur + "?" + QByteArray::number(static_cast<int>(i) + 1);
+    }
+    return QByteArray("INSERT INTO ") + t.nom + " (" + noms + ") VALUES (" + valeurs + ")";
+}
+
+template <typename Fiche>
+QByteArray sqlModification(const TableBase<Fiche>& t)
+{
+    QByteArray sql = QByteArray("UPDATE ") + t.nom + " SET ";
+    for (size_t i = 0; i < t.colonnes.size(); ++i)
+        sql += (i ? ", " : "") + QByteArray(t.colonnes[i].nom) + "=?"
+               + QByteArray::number(static_cast<int>(i) + 1);
+    return sql;
+}
+
+template <typename Fiche>
+bool ligneChargeable(const platform::Requete& r, const TableBase<Fiche>& t)
+{
+    for (size_t i = 0; i < t.colonnes.size(); ++i)
+        if (t.colonnes[i].requise && r.estVide(static_cast<int>(i) + 1))
+            return false;
+    qint64 id = 0;
+    return r.entier(0, id) && id > 0;
+}
+
+template <typename Fiche>
+void lireFiche(const platform::Requete& r, const TableBase<Fiche>& t, Fiche& fiche)
+{
+    r.entier(0, fiche.*t.champCle);
+    for (size_t i = 0; i < t.colonnes.size(); ++i) {
+        const int colonne = static_cast<int>(i) + 1;
+        std::visit(Visiteur{
+                       [&](QString Fiche::*champ) { fiche.*champ = r.texte(colonne); },
+                       [&](auto Fiche::*champ) {
+                           using Entier = std::remove_reference_t<decltype(fiche.*champ)>;
+                           qint64 v = 0;
+                           const bool lu = !r.estVide(colonne) && r.entier(colonne, v)
+                                           && v >= std::numeric_limits<Entier>::min()
+                                           && v <= std::numeric_limits<Entier>::max();
+                           fiche.*champ = lu ? static_cast<Entier>(v) : Entier{0};
+                       },
+                   },
+                   t.colonnes[i].champ);
+    }
+}
+
+template <typename Fiche>
+void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche)
+{
+    for (size_t i = 0; i < t.colonnes.size(); ++i) {
+        const int parametre = static_cast<int>(i) + 1;
+        std::visit(Visiteur{
+                       [&](QString Fiche::*champ) { r.lierTexte(parametre, fiche.*champ); },
+                       [&](auto Fiche::*champ) { r.lierEntier(parametre, fiche.*champ); },
+                   },
+                   t.colonnes[i].champ);
+    }
+}
+
+template <typename Fiche>
+int parametreColonne(const TableBase<Fiche>& t, const char* nom)
+{
+    for (size_t i = 0; i < t.colonnes.size(); ++i)
+        if (std::strcmp(t.colonnes[i].nom, nom) == 0)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+#define CORVANE_REQUETES(Fiche)                                                                   \
+    template QByteArray sqlColonnesLues(const TableBase<Fiche>&);                                 \
+    template QByteArray sqlCreation(const TableBase<Fiche>&);                                     \
+    template QByteArray sqlLecture(const TableBase<Fiche>&);                                      \
+    template QByteArray sqlInsertion(const TableBase<Fiche>&);                                    \
+    template QByteArray sqlModification(const TableBase<Fiche>&);                                 \
+    template bool ligneChargeable(const platform::Requete&, const TableBase<Fiche>&);             \
+    template void lireFiche(const platform::Requete&, const TableBase<Fiche>&, Fiche&);           \
+    template void lierFiche(platform::Requete&, const TableBase<Fiche>&, const Fiche&);           \
+    template int parametreColonne(const TableBase<Fiche>&, const char*);
+
+CORVANE_REQUETES(Contact)
+CORVANE_REQUETES(Rendezvous)
