@@ -7,6 +7,7 @@
 #include "persistence/requetes.h"
 #include "platform/database.h"
 #include "platform/services.h"
+#include "store/changements.h"
 #include "store/journal.h"
 #include "store/state.h"
 
@@ -205,6 +206,7 @@ ResultatTransfert charger()
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
     }
+    signalerChangement();  // whoever shows the tables draws what was read
     return {};
 }
 
