@@ -1,4 +1,5 @@
 #include "persistence/transfert.h"
+#include "store/changements.h"
 #include "store/state.h"
 #include "support/fixture.h"
 
@@ -27,7 +28,11 @@ protected:
 
 TEST_F(ChargementTest, EmptyTablesLoadNothing)
 {
+    int signales = 0;
+    const auto lien = QObject::connect(&changements(), &Changements::tablesChangees, [&] { ++signales; });
     subTransfert(false);
+    QObject::disconnect(lien);
+    EXPECT_EQ(signales, 1);  // the views draw what was read, even nothing
     EXPECT_EQ(dernierContact, 0);
     EXPECT_EQ(dernierRendezvous, 0);
     EXPECT_EQ(nbRVAujourdhui, 0);
