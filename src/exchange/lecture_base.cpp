@@ -20,15 +20,16 @@ bool fctChargerLectureSeule(QString& raison)
         base.delaiOccupation(3000);
         platform::Transaction t(base);
         platform::Requete c = base.preparer(sqlLecture(TABLE_CONTACT).constData());
+        qint64 cle = 0;
         while (c.suivante())
-            if (ligneChargeable(c, TABLE_CONTACT))
-                lireFiche(c, TABLE_CONTACT, tabContact[++dernierContact]);
+            if (ligneChargeable<TABLE_CONTACT>(c, cle))
+                lireFiche<TABLE_CONTACT>(c, cle, tabContact[++dernierContact]);
         platform::Requete r = base.preparer(sqlLecture(TABLE_RENDEZVOUS).constData());
         while (r.suivante()) {
-            if (!ligneChargeable(r, TABLE_RENDEZVOUS))
+            if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle))
                 continue;
             Rendezvous& rv = tabRendezvous[++dernierRendezvous];
-            lireFiche(r, TABLE_RENDEZVOUS, rv);
+            lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
             rv.Titre = fctCouperTitre(rv.Titre);
         }
         t.valider();

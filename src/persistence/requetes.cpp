@@ -3,7 +3,6 @@
 #include "platform/database.h"
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -63,37 +62,6 @@ QByteArray sqlModification(const TableBase<Fiche>& t)
 }
 
 template <typename Fiche>
-bool ligneChargeable(const platform::Requete& r, const TableBase<Fiche>& t)
-{
-    for (size_t i = 0; i < t.colonnes.size(); ++i)
-        if (t.colonnes[i].requise && r.estVide(static_cast<int>(i) + 1))
-            return false;
-    qint64 id = 0;
-    return r.entier(0, id) && id > 0;
-}
-
-template <typename Fiche>
-void lireFiche(const platform::Requete& r, const TableBase<Fiche>& t, Fiche& fiche)
-{
-    r.entier(0, fiche.*t.champCle);
-    for (size_t i = 0; i < t.colonnes.size(); ++i) {
-        const int colonne = static_cast<int>(i) + 1;
-        std::visit(Visiteur{
-                       [&](QString Fiche::*champ) { fiche.*champ = r.texte(colonne); },
-                       [&](auto Fiche::*champ) {
-                           using Entier = std::remove_reference_t<decltype(fiche.*champ)>;
-                           qint64 v = 0;
-                           const bool lu = !r.estVide(colonne) && r.entier(colonne, v)
-                                           && v >= std::numeric_limits<Entier>::min()
-                                           && v <= std::numeric_limits<Entier>::max();
-                           fiche.*champ = lu ? static_cast<Entier>(v) : Entier{0};
-                       },
-                   },
-                   t.colonnes[i].champ);
-    }
-}
-
-template <typename Fiche>
 void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche)
 {
     for (size_t i = 0; i < t.colonnes.size(); ++i) {
@@ -121,8 +89,6 @@ int parametreColonne(const TableBase<Fiche>& t, const char* nom)
     template QByteArray sqlLecture(const TableBase<Fiche>&);                                      \
     template QByteArray sqlInsertion(const TableBase<Fiche>&);                                    \
     template QByteArray sqlModification(const TableBase<Fiche>&);                                 \
-    template bool ligneChargeable(const platform::Requete&, const TableBase<Fiche>&);             \
-    template void lireFiche(const platform::Requete&, const TableBase<Fiche>&, Fiche&);           \
     template void lierFiche(platform::Requete&, const TableBase<Fiche>&, const Fiche&);           \
     template int parametreColonne(const TableBase<Fiche>&, const char*);
 

@@ -5,10 +5,26 @@
 
 #include "persistence/colonnes.h"
 
+#include "platform/database.h"
+
 #include <QByteArray>
 
-namespace platform {
-class Requete;
+#include <limits>
+#include <utility>
+
+// One column of the current row into its field (see lireFiche).
+template <auto Champ, typename Fiche>
+void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche)
+{
+    using Valeur = std::remove_cvref_t<decltype(fiche.*Champ)>;
+    if constexpr (std::is_same_v<Valeur, QString>) {
+        fiche.*Champ = r.texte(colonne);
+    } else {
+        qint64 v = 0;
+        const bool lu = !r.estVide(colonne) && r.entier(colonne, v) && v >= std::numeric_limits<Valeur>::min()
+                        && v <= std::numeric_limits<Valeur>::max();
+        fiche.*Champ = lu ? static_cast<Valeur>(v) : Valeur{0};
+    }
 }
 
 // "Id_contact, Nom, ...": the identifier, then every column, as the load
@@ -33,15 +49,35 @@ QByteArray sqlInsertion(const TableBase<Fiche>& t);
 template <typename Fiche>
 QByteArray sqlModification(const TableBase<Fiche>& t);
 
-// Whether the current row of a read loads: a positive whole identifier and
-// every required column filled.
-template <typename Fiche>
-bool ligneChargeable(const platform::Requete& r, const TableBase<Fiche>& t);
-// Reads the current row into the record. A text column reads as it is (null
-// as empty); a number column that holds no number in the field's range reads
-// as 0, and the row itself is only rewritten if the user changes the record.
-template <typename Fiche>
-void lireFiche(const platform::Requete& r, const TableBase<Fiche>& t, Fiche& fiche);
+// Whether the current row of a read loads: a positive whole identifier
+// (given in cle) and every required column filled.
+// These two run for every row of a large diary at each start: the table is a
+// template argument so the loop over its columns unrolls into the reads a
+// hand-written loop would do, each field's kind settled at compile time.
+template <const auto& Table>
+bool ligneChargeable(const platform::Requete& r, qint64& cle)
+{
+    const bool complete = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (... && (!Table.colonnes[I].requise || !r.estVide(static_cast<int>(I) + 1)));
+    }(std::make_index_sequence<Table.colonnes.size()>{});
+    return complete && r.entier(0, cle) && cle > 0;
+}
+
+// Reads the current row, whose identifier is cle, into the record. A text
+// column reads as it is (null as empty); a number column that holds no
+// number in the field's range reads as 0, and the row itself is only
+// rewritten if the user changes the record.
+template <const auto& Table, typename Fiche>
+void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche)
+{
+    fiche.*Table.champCle = cle;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (lireColonne<std::get<Table.colonnes[I].champ.index()>(Table.colonnes[I].champ)>(
+             r, static_cast<int>(I) + 1, fiche),
+         ...);
+    }(std::make_index_sequence<Table.colonnes.size()>{});
+}
+
 // Binds the record's fields as sqlInsertion and sqlModification expect them.
 template <typename Fiche>
 void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche);

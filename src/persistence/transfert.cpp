@@ -99,10 +99,11 @@ void chargerContacts(Base& base)
 {
     const SqlTable& sql = sqlDe(TABLE_CONTACT);
     Requete r = base.preparer(sql.lecture.constData());
+    qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable(r, TABLE_CONTACT))
+        if (!ligneChargeable<TABLE_CONTACT>(r, cle))
             continue;
-        lireFiche(r, TABLE_CONTACT, tabContact[++dernierContact]);
+        lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
         noterLigne(lignesContact, dernierContact, r, sql.nbLues);
     }
 }
@@ -121,11 +122,12 @@ void chargerRendezvous(Base& base)
     Requete r = base.preparer(sql.lecture.constData());
     const QDate aujourdhui = fctTexteDate(strAujourdhui);
     const int heureCourante = platform::maintenant().time().hour();
+    qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable(r, TABLE_RENDEZVOUS))
+        if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle))
             continue;
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
-        lireFiche(r, TABLE_RENDEZVOUS, rv);
+        lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
         noterLigne(lignesRendezvous, dernierRendezvous, r, sql.nbLues);
         rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
