@@ -63,8 +63,8 @@ struct SqlTable {
 template <typename Fiche>
 const SqlTable& sqlDe(const TableBase<Fiche>& t)
 {
-    static const SqlTable sql{sqlColonnesLues(t), sqlLecture(t),      sqlInsertion(t),
-                              sqlModification(t), nbColonnesLues(t), nbColonnesLues(t)};
+    static const SqlTable sql{sqlColonnesLues(t), sqlLecture(t), sqlInsertion(t), sqlModification(t),
+                              nbColonnesLues(t), nbColonnesLues(t)};
     return sql;
 }
 
