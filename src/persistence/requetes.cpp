@@ -4,15 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-template <typename... F>
-struct Visiteur : F... {
-    using F::operator()...;
-};
-
-} // namespace
-
 template <typename Fiche>
 QByteArray sqlColonnesLues(const TableBase<Fiche>& t)
 {
@@ -66,11 +57,14 @@ void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fic
 {
     for (size_t i = 0; i < t.colonnes.size(); ++i) {
         const int parametre = static_cast<int>(i) + 1;
-        std::visit(Visiteur{
-                       [&](QString Fiche::*champ) { r.lierTexte(parametre, fiche.*champ); },
-                       [&](auto Fiche::*champ) { r.lierEntier(parametre, fiche.*champ); },
-                   },
-                   t.colonnes[i].champ);
+        std::visit(
+            [&](auto Fiche::*champ) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
+                    r.lierTexte(parametre, fiche.*champ);
+                else
+                    r.lierEntier(parametre, fiche.*champ);
+            },
+            t.colonnes[i].champ);
     }
 }
 
