@@ -5,6 +5,8 @@
 #include "widgets/palette.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,21 @@
 #include <limits>
 
 namespace platform {
+
+namespace {
+
+// After the click that brought the focus has placed the cursor.
+void premierePartieApresLeClic(QDateTimeEdit* champ, const QFocusEvent* evenement)
+{
+    if (evenement->reason() != Qt::MouseFocusReason)
+        return;  // Tab, the program: the field has already chosen its part
+    QTimer::singleShot(0, champ, [champ] {
+        if (champ->hasFocus())
+            champ->setSelectedSection(champ->sectionAt(0));
+    });
+}
+
+} // namespace
 
 ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
 {
@@ -97,6 +114,12 @@ SelecteurDate::SelecteurDate(QWidget* parent) : QDateEdit(parent)
     calendarWidget()->setPalette(paletteClaire());
 }
 
+void SelecteurDate::focusInEvent(QFocusEvent* evenement)
+{
+    QDateEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
+}
+
 QString SelecteurDate::texte() const
 {
     return fctDateTexte(date());
@@ -112,6 +135,12 @@ void SelecteurDate::setTexte(const QString& texte)
 SelecteurHeure::SelecteurHeure(QWidget* parent) : QTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+void SelecteurHeure::focusInEvent(QFocusEvent* evenement)
+{
+    QTimeEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
 }
 
 QString SelecteurHeure::texte() const

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Prints what a screen reader finds in Corvane's windows, one object a line:
-role|name|description, for every object on screen (AT-SPI)."""
+role|name|description, for every object on screen (AT-SPI).
+With --focus, only the object that has the keyboard focus."""
 import sys
 
 import pyatspi
+
+
+FOCUS = "--focus" in sys.argv[1:]
 
 
 def parcourir(objet, profondeur=0):
@@ -14,7 +18,7 @@ def parcourir(objet, profondeur=0):
         visible = etats.contains(pyatspi.STATE_SHOWING)
     except Exception:
         return
-    if visible and profondeur > 0:
+    if visible and profondeur > 0 and (not FOCUS or etats.contains(pyatspi.STATE_FOCUSED)):
         nom = (objet.name or "").replace("\n", "\\n")
         desc = (objet.description or "").replace("\n", "\\n")
         print("%s|%s|%s" % (objet.getRoleName(), nom, desc))
