@@ -39,6 +39,10 @@ ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
         zone_ = new QPlainTextEdit(this);
         zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         zone_->setFrameShape(QFrame::NoFrame);
+        // The inner drawing area stood for the box's focus, and a screen
+        // reader asking what has the focus found it: an unnamed "filler".
+        // Without that link a click on it still focuses the box (its parent).
+        zone_->viewport()->setFocusProxy(nullptr);
         connect(zone_, &QPlainTextEdit::textChanged, this, &ZoneTexte::limiter);
         disposition->addWidget(zone_);
     } else {
