@@ -4,6 +4,7 @@
 #include "platform/canal_instance.h"
 #include "exchange/ligne_commande.h"
 #include "widgets/fenetres.h"
+#include "widgets/menus_accessibles.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
@@ -88,6 +89,7 @@ int lancerCorvane(int argc, char** argv)
     // Exports and imports from the command line need no window nor display.
     if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
         return *fin;
+    platform::installerMenusAccessibles();  // before anything asks for the program's accessible root
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

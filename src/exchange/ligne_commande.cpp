@@ -74,6 +74,7 @@ int importer(const QString& chemin)
     };
     resetProgramState();
     strAujourdhui = platform::maintenant().date().toString(QStringLiteral("dd/MM/yyyy"));
+    subPreparerBase();  // --base NEW --importer F: the diary is made first, as a start would
     subTransfert(false);
     const ResultatImport r = fctImporterFichier(chemin);
     if (!r.reussi) {

@@ -1,5 +1,7 @@
 #include "platform/options.h"
 
+#include "platform/fichier_ordinaire.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +69,11 @@ OptionsLancement analyserArguments(const QStringList& arguments)
                 return o;
             }
             o.base = absolu(chemin);
+            // Said now, before anything opens it (a pipe would block the start).
+            if (const QString raison = raisonPasUnFichierOrdinaire(o.base); !raison.isEmpty()) {
+                o.erreur = QStringLiteral("--base : %1").arg(raison);
+                return o;
+            }
         } else if (a == QLatin1String("--vcard3")) {
             o.vcard3 = true;
         } else if (QString* cible = estOption(a, QStringLiteral("--exporter-agenda"))     ? &o.exporterAgenda

@@ -5,6 +5,8 @@
 #include "widgets/palette.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +16,21 @@
 
 namespace platform {
 
+namespace {
+
+// After the click that brought the focus has placed the cursor.
+void premierePartieApresLeClic(QDateTimeEdit* champ, const QFocusEvent* evenement)
+{
+    if (evenement->reason() != Qt::MouseFocusReason)
+        return;  // Tab, the program: the field has already chosen its part
+    QTimer::singleShot(0, champ, [champ] {
+        if (champ->hasFocus())
+            champ->setSelectedSection(champ->sectionAt(0));
+    });
+}
+
+} // namespace
+
 ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
 {
     auto* disposition = new QVBoxLayout(this);
@@ -22,6 +39,10 @@ ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
         zone_ = new QPlainTextEdit(this);
         zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         zone_->setFrameShape(QFrame::NoFrame);
+        // The inner drawing area stood for the box's focus, and a screen
+        // reader asking what has the focus found it: an unnamed "filler".
+        // Without that link a click on it still focuses the box (its parent).
+        zone_->viewport()->setFocusProxy(nullptr);
         connect(zone_, &QPlainTextEdit::textChanged, this, &ZoneTexte::limiter);
         disposition->addWidget(zone_);
     } else {
@@ -97,6 +118,12 @@ SelecteurDate::SelecteurDate(QWidget* parent) : QDateEdit(parent)
     calendarWidget()->setPalette(paletteClaire());
 }
 
+void SelecteurDate::focusInEvent(QFocusEvent* evenement)
+{
+    QDateEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
+}
+
 QString SelecteurDate::texte() const
 {
     return fctDateTexte(date());
@@ -112,6 +139,12 @@ void SelecteurDate::setTexte(const QString& texte)
 SelecteurHeure::SelecteurHeure(QWidget* parent) : QTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+void SelecteurHeure::focusInEvent(QFocusEvent* evenement)
+{
+    QTimeEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
 }
 
 QString SelecteurHeure::texte() const
