@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+struct Rendezvous;
+
+// When an appointment happens, read in one place. An appointment is stored
+// as three texts (its day, its start and its end); one that repeats, lasts
+// the whole day or runs over several days also has an Horaire. Everything
+// that shows, counts, reminds or exchanges appointments asks this module for
+// occurrences instead of reading the texts itself.
+
+// What an appointment's three texts cannot say. Rule, extra dates and
+// exceptions are kept as they came (RFC 5545), so a file read and written
+// again says the same thing.
+struct Horaire {
+    bool journee = false;            // all day: no hours
+    int joursEnPlus = 0;             // how many days past its first it covers
+    QByteArray regle;                // RRULE value, e.g. "FREQ=WEEKLY;BYDAY=MO"; empty: once
+    std::vector<QDateTime> ajouts;   // RDATE: starts the rule does not give
+    std::vector<QDateTime> exceptions;  // EXDATE: starts that do not happen
+    QByteArray zone;                 // time zone of the start (IANA name); empty: local time
+
+    bool repete() const { return !regle.isEmpty() || !ajouts.empty(); }
+    bool operator==(const Horaire&) const = default;
+};
+
+// One time an appointment happens, in local time.
+struct Occurrence {
+    int slot = 0;
+    QDateTime debut;     // for an all-day one, midnight of its first day
+    QDateTime fin;       // invalid when it has no end time
+    bool journee = false;
+    int joursEnPlus = 0; // days past debut's that it also covers
+
+    QDate jour() const { return debut.date(); }
+    QDate dernierJour() const { return debut.date().addDays(joursEnPlus); }
+    bool couvre(const QDate& jour) const { return jour >= debut.date() && jour <= dernierJour(); }
+    bool operator==(const Occurrence&) const = default;
+};
+
+// The start of an appointment as its texts say it, in local time; none when
+// the day is not a date. A start hour that is not a time reads as midnight,
+// as the views file it under the first row.
+std::optional<QDateTime> fctDebutRendezvous(const Rendezvous& rv);
+// The row of the day agenda an appointment's start falls in: the leading
+// number of its start text ("14:30" and "14h" both give 14).
+int fctHeureRendezvous(const Rendezvous& rv);
+// The end, when its text is a time; invalid otherwise.
+QDateTime fctFinRendezvous(const Rendezvous& rv);
+
+// How a rule reads.
+enum class EtatRegle {
+    Lisible,    // it gives occurrences as written
+    Illisible,  // it cannot be read: the appointment keeps its first occurrence
+    Vide,       // it can be read but gives nothing (30 February, ...): kept, shown nowhere
+};
+EtatRegle fctEtatRegle(const QByteArray& regle, bool journee);
+
+// No rule may hold a view: at most this many starts are looked at for one
+// appointment and one range, and at most this long.
+inline constexpr int MAX_ITERATIONS_PAR_PLAGE = 20000;
+inline constexpr int MAX_MS_PAR_PLAGE = 50;
+
+// Appends to sortie the occurrences of one appointment that cover a day from
+// debut to fin (both included), in order of start. Without an Horaire (or
+// with an empty one), that is its own day when it falls in the range.
+void occurrencesEntre(int slot, const Rendezvous& rv, const Horaire* horaire, const QDate& debut,
+                      const QDate& fin, std::vector<Occurrence>& sortie);
