@@ -107,14 +107,15 @@ bool joursDuMoisPossibles(const icalrecurrencetype& r)
 std::optional<QDateTime> fctDebutRendezvous(const Rendezvous& rv)
 {
     const QDate jour = fctTexteDate(rv.Date);
-    if (!jour.isValid())
+    const int heure = fctHeureRendezvous(rv);
+    if (!jour.isValid() || heure < 0 || heure > 23)
         return std::nullopt;
     return QDateTime(jour, lireHeure(rv.Heure_debut));
 }
 
 int fctHeureRendezvous(const Rendezvous& rv)
 {
-    return fctValeurEntete(fctChamp(rv.Heure_debut, 1, QStringLiteral(":")));
+    return fctHeure(rv.Heure_debut);
 }
 
 QDateTime fctFinRendezvous(const Rendezvous& rv)

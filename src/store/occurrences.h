@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "store/horaire.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -15,21 +16,6 @@ struct Rendezvous;
 // the whole day or runs over several days also has an Horaire. Everything
 // that shows, counts, reminds or exchanges appointments asks this module for
 // occurrences instead of reading the texts itself.
-
-// What an appointment's three texts cannot say. Rule, extra dates and
-// exceptions are kept as they came (RFC 5545), so a file read and written
-// again says the same thing.
-struct Horaire {
-    bool journee = false;            // all day: no hours
-    int joursEnPlus = 0;             // how many days past its first it covers
-    QByteArray regle;                // RRULE value, e.g. "FREQ=WEEKLY;BYDAY=MO"; empty: once
-    std::vector<QDateTime> ajouts;   // RDATE: starts the rule does not give
-    std::vector<QDateTime> exceptions;  // EXDATE: starts that do not happen
-    QByteArray zone;                 // time zone of the start (IANA name); empty: local time
-
-    bool repete() const { return !regle.isEmpty() || !ajouts.empty(); }
-    bool operator==(const Horaire&) const = default;
-};
 
 // One time an appointment happens, in local time.
 struct Occurrence {
@@ -46,11 +32,11 @@ struct Occurrence {
 };
 
 // The start of an appointment as its texts say it, in local time; none when
-// the day is not a date. A start hour that is not a time reads as midnight,
-// as the views file it under the first row.
+// the day is not a date or the start hour is not an hour of the day (such a
+// stored row is kept but no view can show it).
 std::optional<QDateTime> fctDebutRendezvous(const Rendezvous& rv);
-// The row of the day agenda an appointment's start falls in: the leading
-// number of its start text ("14:30" and "14h" both give 14).
+// The hour its start text names (its first ":"-field as a whole number),
+// -1 when it names none: the row of the day agenda it belongs in.
 int fctHeureRendezvous(const Rendezvous& rv);
 // The end, when its text is a time; invalid otherwise.
 QDateTime fctFinRendezvous(const Rendezvous& rv);

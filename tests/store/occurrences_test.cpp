@@ -1,6 +1,11 @@
 #include "store/occurrences.h"
 
+#include "store/changements.h"
+#include "store/horaires.h"
+#include "store/occurrences_agenda.h"
 #include "store/records.h"
+#include "store/state.h"
+#include "support/fixture.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -68,8 +73,11 @@ TEST(Occurrences, ReadingTheTexts)
     const struct { const char *date, *debut, *fin; bool valide; int heure; const char *attendu, *finAttendue; } cas[] = {
         {"05/03/2027", "14:30", "15:45", true, 14, "2027-03-05 14:30", "2027-03-05 15:45"},
         {"5/3/2027", "9:05", "", true, 9, "2027-03-05 09:05", ""},
-        {"05/03/2027", "14h", "fin", true, 14, "2027-03-05 14:00", ""},
-        {"05/03/2027", "", "", true, 0, "2027-03-05 00:00", ""},
+        {"05/03/2027", " 8:00:00", "23:59", true, 8, "2027-03-05 08:00", "2027-03-05 23:59"},
+        {"05/03/2027", "8:75", "fin", true, 8, "2027-03-05 08:00", ""},
+        {"05/03/2027", "14h", "", false, -1, "", ""},
+        {"05/03/2027", "", "", false, -1, "", ""},
+        {"05/03/2027", "25:00", "", false, 25, "", ""},
         {"31/02/2027", "10:00", "", false, 10, "", ""},
         {"demain", "10:00", "", false, 10, "", ""},
     };
@@ -206,6 +214,74 @@ TEST(Occurrences, BadRulesNeitherHangNorVanish)
         }
         EXPECT_LE(o.size(), static_cast<size_t>(MAX_ITERATIONS_PAR_PLAGE)) << c.regle;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The whole diary read by day: plain appointments from their day, a series
+// and a trip on every day they cover, deleted ones nowhere.
+class OccurrencesAgendaTest : public CorvaneTest {
+protected:
+    int rdv(const char* date, const char* debut, bool supprime = false)
+    {
+        Rendezvous& r = tabRendezvous[++dernierRendezvous];
+        r.Date = QString::fromLatin1(date);
+        r.Heure_debut = QString::fromLatin1(debut);
+        r.Titre = QStringLiteral("r%1").arg(dernierRendezvous);
+        r.estSupprime = supprime;
+        return dernierRendezvous;
+    }
+};
+
+std::string slotsEtHeures(const std::vector<Occurrence>& o)
+{
+    QStringList s;
+    for (const Occurrence& x : o)
+        s << QStringLiteral("%1@%2").arg(x.slot).arg(x.journee ? QStringLiteral("jour") : x.debut.toString(QStringLiteral("hh:mm")));
+    return s.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(OccurrencesAgendaTest, EachDayHoldsWhatCoversIt)
+{
+    rdv("08/03/2027", "10:00");                       // 1: plain, Monday
+    const int hebdo = rdv("01/03/2027", "09:00");     // 2: every Monday
+    rdv("08/03/2027", "09:30", true);                 // 3: deleted
+    const int voyage = rdv("07/03/2027", "00:00");    // 4: Sunday to Tuesday, all day
+    rdv("08/03/2027", "14h");                         // 5: a start no row can show
+    Horaire h;
+    h.regle = "FREQ=WEEKLY";
+    poserHoraire(hebdo, h);
+    Horaire v;
+    v.journee = true;
+    v.joursEnPlus = 2;
+    poserHoraire(voyage, v);
+
+    const struct { QDate jour; const char* attendu; } cas[] = {
+        {QDate(2027, 3, 1), "2@09:00"},
+        {QDate(2027, 3, 7), "4@jour"},
+        {QDate(2027, 3, 8), "1@10:00 2@09:00 4@jour"},
+        {QDate(2027, 3, 10), ""},
+        {QDate(2028, 3, 6), "2@09:00"},  // a year on, the series still shows
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(slotsEtHeures(occurrencesDuJour(c.jour)), c.attendu) << c.jour.toString().toStdString();
+
+    // The rest of a week counts each occurrence once, the trip begun the day before too.
+    EXPECT_EQ(slotsEtHeures(occurrencesDesJours(QDate(2027, 3, 8), QDate(2027, 3, 14))), "1@10:00 2@09:00 4@jour");
+    EXPECT_EQ(slotsEtHeures(occurrencesDesJours(QDate(2027, 3, 6), QDate(2027, 3, 15))),
+              "4@jour 1@10:00 2@09:00 2@09:00");
+    EXPECT_EQ(slotsEtHeures(occurrencesDeLHeure(QDate(2027, 3, 15), 9)), "2@09:00");
+    EXPECT_TRUE(occurrencesDeLHeure(QDate(2027, 3, 8), 0).empty());  // the trip has no hour
+
+    // A changed series is read again.
+    h.exceptions = {QDateTime(QDate(2027, 3, 15), QTime(9, 0))};
+    poserHoraire(hebdo, h);
+    EXPECT_TRUE(occurrencesDeLHeure(QDate(2027, 3, 15), 9).empty());
+    tabRendezvous[hebdo].estSupprime = true;
+    signalerChangement();
+    EXPECT_EQ(slotsEtHeures(occurrencesDuJour(QDate(2027, 3, 22))), "");
 }
 
 } // namespace
