@@ -74,10 +74,10 @@ void subRemplirAgenda()
     } lignes[24];
     const QDate jour = jourSelectionne();
     for (const Occurrence& o : occurrencesDuJour(jour)) {
-        if (o.journee || o.jour() != jour)
+        if (o.journee || o.jour != jour)
             continue;  // no hour of this day to show it at
         const Rendezvous& rv = tabRendezvous[o.slot];
-        Ligne& l = lignes[o.debut.time().hour()];
+        Ligne& l = lignes[o.debut.hour()];
         l.priorite = rv.Priorite;
         if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
             l.fleche = true;

@@ -41,9 +41,9 @@ void subAfficherPlanning()
         int priorite[24] = {};
         const QDate jour = jourSelectionne();
         for (const Occurrence& o : occurrencesDuJour(jour)) {
-            if (o.journee || o.jour() != jour)
+            if (o.journee || o.jour != jour)
                 continue;
-            const int h = o.debut.time().hour();
+            const int h = o.debut.hour();
             ++compte[h];
             priorite[h] = tabRendezvous[o.slot].Priorite;
         }

@@ -17,17 +17,19 @@ struct Rendezvous;
 // that shows, counts, reminds or exchanges appointments asks this module for
 // occurrences instead of reading the texts itself.
 
-// One time an appointment happens, in local time.
+// One time an appointment happens, in local time: the day and hours a
+// view shows, with no time zone arithmetic left to do.
 struct Occurrence {
     int slot = 0;
-    QDateTime debut;     // for an all-day one, midnight of its first day
-    QDateTime fin;       // invalid when it has no end time
+    QDate jour;           // the day it starts
+    QTime debut;          // its start; midnight for an all-day one
+    QTime fin;            // its end, on its last day; invalid when it has none
     bool journee = false;
-    int joursEnPlus = 0; // days past debut's that it also covers
+    int joursEnPlus = 0;  // days past its first that it also covers
 
-    QDate jour() const { return debut.date(); }
-    QDate dernierJour() const { return debut.date().addDays(joursEnPlus); }
-    bool couvre(const QDate& jour) const { return jour >= debut.date() && jour <= dernierJour(); }
+    QDate dernierJour() const { return jour.addDays(joursEnPlus); }
+    bool couvre(const QDate& d) const { return d >= jour && d <= dernierJour(); }
+    QDateTime debutLocal() const { return QDateTime(jour, debut); }
     bool operator==(const Occurrence&) const = default;
 };
 
@@ -35,6 +37,8 @@ struct Occurrence {
 // the day is not a date or the start hour is not an hour of the day (such a
 // stored row is kept but no view can show it).
 std::optional<QDateTime> fctDebutRendezvous(const Rendezvous& rv);
+// The same as a day and a time, without building a local date and time.
+bool fctLireDebut(const Rendezvous& rv, QDate& jour, QTime& heure);
 // The hour its start text names (its first ":"-field as a whole number),
 // -1 when it names none: the row of the day agenda it belongs in.
 int fctHeureRendezvous(const Rendezvous& rv);

@@ -47,7 +47,7 @@ const std::vector<Occurrence>& seriesDuJour(const QDate& jour)
             trouvees.clear();
             occurrencesEntre(slot, tabRendezvous[slot], &h, f.debut, f.fin, trouvees);
             for (const Occurrence& o : trouvees)
-                for (QDate d = std::max(o.jour(), f.debut); d <= o.dernierJour() && d <= f.fin; d = d.addDays(1))
+                for (QDate d = std::max(o.jour, f.debut); d <= o.dernierJour() && d <= f.fin; d = d.addDays(1))
                     f.parJour[d.toJulianDay()].push_back(o);
         });
     }
@@ -66,9 +66,8 @@ std::vector<Occurrence> occurrencesDuJour(const QDate& jour)
     pourRendezvousDuJour(jour, [&](int k) {
         if (horaireDe(k))
             return;  // found with the series below
-        const Rendezvous& rv = tabRendezvous[k];
-        if (const std::optional<QDateTime> debut = fctDebutRendezvous(rv))
-            resultat.push_back({k, *debut, fctFinRendezvous(rv), false, 0});
+        // A plain appointment is its own only occurrence.
+        occurrencesEntre(k, tabRendezvous[k], nullptr, jour, jour, resultat);
     });
     const auto& series = seriesDuJour(jour);
     resultat.insert(resultat.end(), series.begin(), series.end());
@@ -82,7 +81,7 @@ std::vector<Occurrence> occurrencesDesJours(const QDate& debut, const QDate& fin
     std::vector<Occurrence> resultat;
     for (QDate jour = debut; jour.isValid() && jour <= fin; jour = jour.addDays(1))
         for (Occurrence& o : occurrencesDuJour(jour))
-            if (o.jour() == jour || jour == debut)  // counted on the first day it covers in the range
+            if (o.jour == jour || jour == debut)  // counted on the first day it covers in the range
                 resultat.push_back(std::move(o));
     return resultat;
 }
@@ -91,7 +90,7 @@ std::vector<Occurrence> occurrencesDeLHeure(const QDate& jour, int heure)
 {
     std::vector<Occurrence> resultat;
     for (const Occurrence& o : occurrencesDuJour(jour))
-        if (!o.journee && o.jour() == jour && o.debut.time().hour() == heure)
+        if (!o.journee && o.jour == jour && o.debut.hour() == heure)
             resultat.push_back(o);
     return resultat;
 }

@@ -5,6 +5,7 @@
 #include "store/occurrences_agenda.h"
 #include "store/records.h"
 #include "store/state.h"
+#include "store/textes.h"
 #include "support/fixture.h"
 
 #include <QTimeZone>
@@ -59,7 +60,7 @@ std::string debuts(const std::vector<Occurrence>& o)
 {
     QStringList s;
     for (const Occurrence& x : o)
-        s << x.debut.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        s << x.debutLocal().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     return s.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -90,6 +91,16 @@ TEST(Occurrences, ReadingTheTexts)
             continue;
         EXPECT_EQ(debut->toString(QStringLiteral("yyyy-MM-dd hh:mm")), QString::fromLatin1(c.attendu));
         EXPECT_EQ(fctFinRendezvous(rv).toString(QStringLiteral("yyyy-MM-dd hh:mm")), QString::fromLatin1(c.finAttendue));
+    }
+}
+
+TEST(Occurrences, TheHourIsTheOneTheTextsHaveAlwaysGiven)
+{
+    for (const char* t : {"10:30", " 8:05:00", "08", "14h", "", "abc", "25:00", "-1:00", "+7:15", " 9 :00", "9x:00",
+                          "99999999999:00", ":30"}) {
+        Rendezvous rv;
+        rv.Heure_debut = QString::fromLatin1(t);
+        EXPECT_EQ(fctHeureRendezvous(rv), fctHeure(rv.Heure_debut)) << '"' << t << '"';
     }
 }
 
