@@ -7,7 +7,9 @@
 #include "widgets/saisie.h"
 #include "store/ajouts.h"
 #include "store/operations.h"
+#include "store/horaires.h"
 #include "store/regles.h"
+#include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
@@ -16,6 +18,8 @@ namespace {
 
 struct ControlesRV {
     SelecteurDate* date;
+    ListeLigne* repeter;
+    SelecteurDateFacultative* jusquau;
     SelecteurHeure* debut;
     SelecteurHeure* fin;
     ListeLigne* priorite;
@@ -27,14 +31,14 @@ struct ControlesRV {
 ControlesRV ajout()
 {
     FrmPrincipal& f = *frmPrincipal;
-    return {f.dtpFAjout_Date, f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV,
+    return {f.dtpFAjout_Date, f.lstFAjout_Repeter, f.dtpFAjout_Jusquau, f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV,
             f.txtFAjout_Titre, f.txtFAjout_Desciption, f.lstFAjout_ContactRV};
 }
 
 ControlesRV modif()
 {
     FrmPrincipal& f = *frmPrincipal;
-    return {f.dtpFModif_Date, f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV,
+    return {f.dtpFModif_Date, f.lstFModif_Repeter, f.dtpFModif_Jusquau, f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV,
             f.txtFModif_Titre, f.txtFModif_Desciption, f.lstFModif_ContactRV};
 }
 
@@ -64,11 +68,23 @@ Rendezvous lirePanneau(const ControlesRV& p)
     return rv;
 }
 
+// How the appointment repeats, as the panel's "Répéter" and "Jusqu'au" say,
+// from what it had.
+Horaire lireRepetition(const ControlesRV& p, const Horaire* avant)
+{
+    const int index = p.repeter->listIndex();
+    const RegleSimple choix{static_cast<Repetition>(index < 0 ? 0 : p.repeter->donnee(index)),
+                            p.jusquau->dateChoisie()};
+    return fctHoraireChoisi(avant, choix);
+}
+
 } // namespace
 
 void subAjouterRV()
 {
-    if (!fctAjouterRendezvous(lirePanneau(ajout())).reussi())
+    const ControlesRV p = ajout();
+    const Horaire horaire = lireRepetition(p, nullptr);
+    if (!fctAjouterRendezvous(lirePanneau(p), &horaire).reussi())
         return;  // an empty title: the panel refused it before, with its message
     subViderAjoutRV();
     subInitAgenda();
@@ -84,6 +100,7 @@ void subModifierRV(bool save, int slot)
         subPreparerModifRV();
         rvEnModification = slot;
         p.date->setTexte(rv.Date);
+        subMontrerRepetition(p.repeter, p.jusquau, fctLireHoraire(horaireDe(slot)));
         p.debut->setTexte(rv.Heure_debut);
         p.fin->setTexte(rv.Heure_fin);
         // A priority stored by other means outside 0..2 shows as "Faible".
@@ -104,7 +121,9 @@ void subModifierRV(bool save, int slot)
     }
     // Deleted from a menu while its panel was open: the core makes what the
     // user validated an appointment of its own instead of dropping it.
-    if (!fctModifierRendezvous(slot, lirePanneau(modif())).reussi())
+    const ControlesRV p = modif();
+    const Horaire horaire = lireRepetition(p, horaireDe(slot));
+    if (!fctModifierRendezvous(slot, lirePanneau(p), &horaire).reussi())
         return;  // an empty title: the panel refused it before, with its message
     subViderModifRV();
     subInitAgenda();

@@ -1,5 +1,7 @@
 #include "store/ajouts.h"
 
+#include "store/horaires.h"
+
 #include "store/textes.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
@@ -23,7 +25,7 @@ ResultatAjout fctAjouterContact(const Contact& contact)
     return {slot, RefusAjout::Aucun};
 }
 
-ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous)
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* horaire)
 {
     if (rendezvous.Titre.isEmpty())
         return {0, RefusAjout::FormulaireIncomplet};
@@ -35,6 +37,8 @@ ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous)
     rv.Titre = fctCouperTitre(rendezvous.Titre);
     rv.Description = fctCouperDescription(rendezvous.Description);
     rv.Id_rendezvous = 0;
+    if (horaire)
+        poserHoraire(slot, *horaire);
     reindexerRendezvous(slot);
     signalerChangement();
     return {slot, RefusAjout::Aucun};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/horaire.h"
 #include "store/records.h"
 #include "store/regles.h"
 
@@ -24,5 +25,6 @@ struct ResultatAjout {
 // panel does. The record's bookkeeping fields are ignored.
 ResultatAjout fctAjouterContact(const Contact& contact);
 // Titre and Description are cut by their rules; the day index follows. The
-// link to a contact may be given as its slot (see fctPoserLien).
-ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous);
+// link to a contact may be given as its slot (see fctPoserLien). With an
+// Horaire, it repeats, lasts all day or covers several days as that says.
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* horaire = nullptr);

@@ -1,5 +1,7 @@
 #include "widgets/saisie.h"
 
+#include <QKeyEvent>
+
 #include "store/textes.h"
 #include "widgets/liste_triee.h"
 #include "widgets/palette.h"
@@ -134,6 +136,37 @@ void SelecteurDate::setTexte(const QString& texte)
     const QDate d = fctTexteDate(texte);
     if (d.isValid())
         setDate(d);
+}
+
+namespace {
+const QDate AUCUNE_DATE(1900, 1, 1);
+}
+
+SelecteurDateFacultative::SelecteurDateFacultative(QWidget* parent, const QString& texteAucune)
+    : SelecteurDate(parent)
+{
+    setMinimumDate(AUCUNE_DATE);
+    setSpecialValueText(texteAucune);
+    setDate(AUCUNE_DATE);
+}
+
+QDate SelecteurDateFacultative::dateChoisie() const
+{
+    return date() == minimumDate() ? QDate() : date();
+}
+
+void SelecteurDateFacultative::setDateChoisie(const QDate& d)
+{
+    setDate(d.isValid() ? d : minimumDate());
+}
+
+void SelecteurDateFacultative::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        setDate(minimumDate());
+        return;
+    }
+    SelecteurDate::keyPressEvent(e);
 }
 
 SelecteurHeure::SelecteurHeure(QWidget* parent) : QTimeEdit(parent)

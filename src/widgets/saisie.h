@@ -50,6 +50,20 @@ protected:
     void focusInEvent(QFocusEvent* evenement) override;
 };
 
+// A date picker that may also hold no date: it then shows its text for
+// "none" (the earliest date it can hold stands for it). Delete empties it.
+class SelecteurDateFacultative : public SelecteurDate {
+    Q_OBJECT
+public:
+    SelecteurDateFacultative(QWidget* parent, const QString& texteAucune);
+    // Invalid when it holds none.
+    QDate dateChoisie() const;
+    void setDateChoisie(const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
 // A time picker that gives hh:mm:ss and takes hh:mm:ss, hh:mm or h:mm:ss;
 // its hour and minute can be set on their own.
 class SelecteurHeure : public QTimeEdit {
