@@ -100,7 +100,7 @@ void subVoirRV(int slot)
 {
     FrmPrincipal& f = *frmPrincipal;
     const Rendezvous& rv = tabRendezvous[slot];
-    f.lblFVoir_Date->setText(rv.Date);
+    f.lblFVoir_Date->setText(fctDateTexte(fctJourOccurrence(slot)));
     f.lblFVoir_Repetition->setText(fctTexteRepetition(horaireDe(slot)));
     // The end may be left empty: then nothing shows, not a lone ":00".
     const auto heure = [](const QString& h) { return h.trimmed().isEmpty() ? QString() : h + QStringLiteral(":00"); };
@@ -169,7 +169,8 @@ void FrmPrincipal::imgFModif_Bvalider_Click()
 {
     if (!panneauValide(txtFModif_Titre))
         return;
-    subModifierRV(true, rvEnModification);
+    if (!subModifierRV(true, rvEnModification))
+        return;  // the question of a repeating one was cancelled: the panel stays
     subFermerPanneaux();
 }
 
