@@ -1,6 +1,7 @@
 // vCard: a small strict writer (4.0, or 3.0 for older phones) and a reader
 // for 2.1, 3.0 and 4.0 (quoted-printable and charsets of 2.1, groups, TEL
 // types, several EMAILs).
+#include "exchange/caracteres.h"
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
 #include "store/regles.h"
@@ -81,7 +82,6 @@ Decodage decoder(const LigneContenu& l, bool version21)
         r.texte = ansi.decode(octets);
         r.illisible = false;
     }
-    r.texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return r;
 }
 
@@ -97,7 +97,7 @@ void ajouterNote(Contact& c, const QString& texte)
 std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture)
 {
     std::optional<ErreurFichier> erreur;
-    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur);
+    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &lecture.lignesIgnorees);
     if (erreur)
         return erreur;
     int profondeur = 0;
@@ -105,7 +105,9 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     QByteArray version;
     Lu<Contact> lu;
     QString nomComplet;
-    QStringList emails;
+    QStringList emails, telephones;
+    bool organisation = false;
+    const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
     for (const LigneContenu& l : lignes) {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
@@ -116,24 +118,28 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             version.clear();
             nomComplet.clear();
             emails.clear();
+            telephones.clear();
+            organisation = false;
             continue;
         }
         if (profondeur == 0) {
-            return ErreurFichier{QStringLiteral("« %1 » hors d'une fiche vCard (BEGIN:VCARD attendu)")
-                                     .arg(QString::fromUtf8(l.nom)),
-                                 l.numero};
+            ignorer(QStringLiteral("« %1 » hors d'une fiche vCard").arg(QString::fromUtf8(l.nom.left(40))), l.numero);
+            continue;
         }
         if (l.nom == "END") {
-            if (valeurHaut != "VCARD")
-                return ErreurFichier{QStringLiteral("fin de fiche inattendue"), l.numero};
+            if (valeurHaut != "VCARD") {
+                ignorer(QStringLiteral("fin de fiche inattendue"), l.numero);
+                continue;
+            }
             if (--profondeur > 0)
                 continue;
             Contact& c = lu.record;
             if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !nomComplet.isEmpty()) {
                 // No N: the formatted name's last word is taken as the name.
-                const qsizetype espace = nomComplet.lastIndexOf(u' ');
-                c.Nom = espace < 0 ? nomComplet : nomComplet.mid(espace + 1);
-                c.Prenom = espace < 0 ? QString() : nomComplet.left(espace);
+                const QString complet = nomComplet.trimmed();
+                const qsizetype espace = complet.lastIndexOf(u' ');
+                c.Nom = espace < 0 ? complet : complet.mid(espace + 1);
+                c.Prenom = espace < 0 ? QString() : complet.left(espace);
             }
             if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !c.Societe.isEmpty())
                 c.Nom = c.Societe;
@@ -146,12 +152,16 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                 if (c.Prenom.isEmpty())
                     c.Prenom = QStringLiteral("-");
             }
+            // The card's own note first: what did not fit in the fields
+            // comes after it, so the note's length limit cuts the extras.
             for (qsizetype i = 0; i < emails.size(); ++i) {
                 if (i == 0)
                     c.Email = emails[i];
                 else
                     ajouterNote(c, QStringLiteral("Autre adresse électronique : ") + emails[i]);
             }
+            for (const QString& t : telephones)
+                ajouterNote(c, QStringLiteral("Autre téléphone : ") + t);
             lecture.contacts.push_back(lu);
             continue;
         }
@@ -160,7 +170,8 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         if (l.nom == "VERSION") {
             version = l.valeur.trimmed();
             if (version != "2.1" && version != "3.0" && version != "4.0")
-                return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)").arg(QString::fromUtf8(version)),
+                return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)")
+                                         .arg(fctTexteStockable(QString::fromUtf8(version.left(20)))),
                                      l.numero};
             continue;
         }
@@ -168,35 +179,44 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
             || l.nom == "KEY")
             continue;  // pictures and keys have no place here
-        const Decodage d = decoder(l, version.isEmpty() || version == "2.1");
-        if (d.illisible)
-            return ErreurFichier{l.parametre("CHARSET").isEmpty()
-                                     ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
-                                     : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
-                                           .arg(QString::fromLatin1(l.parametre("CHARSET"))),
-                                 l.numero};
+        Decodage d = decoder(l, version.isEmpty() || version == "2.1");
+        if (d.illisible) {
+            ignorer(l.parametre("CHARSET").isEmpty()
+                        ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
+                        : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
+                              .arg(fctTexteStockable(QString::fromLatin1(l.parametre("CHARSET").left(40)))),
+                    l.numero);
+            continue;
+        }
+        // A NUL or an escape decoded from quoted-printable never reaches a field.
+        d.texte = fctTexteStockable(d.texte);
         Contact& c = lu.record;
         if (l.nom == "N") {
             const QStringList n = fctDecouper(d.texte, u';');
-            c.Nom = n.value(0).trimmed();
-            c.Prenom = n.value(1).trimmed();
+            c.Nom = fctTexteStockable(n.value(0));
+            c.Prenom = fctTexteStockable(n.value(1));
         } else if (l.nom == "FN") {
-            nomComplet = fctDesechapper(d.texte).trimmed();
+            nomComplet = fctTexteStockable(fctDesechapper(d.texte));
         } else if (l.nom == "ORG") {
-            c.Societe = fctDecouper(d.texte, u';').value(0).trimmed();
+            if (organisation)
+                continue;  // the first organisation is kept, as the first address is
+            organisation = true;
+            c.Societe = fctTexteStockable(fctDecouper(d.texte, u';').value(0));
         } else if (l.nom == "ADR") {
             if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
                 continue;  // the first address is kept
-            const QStringList a = fctDecouper(d.texte, u';');
-            c.Adresse1 = a.value(2).trimmed();
-            c.Adresse2 = a.value(1).trimmed();
+            QStringList a = fctDecouper(d.texte, u';');
+            for (QString& partie : a)
+                partie = fctTexteStockable(partie);
+            c.Adresse1 = a.value(2);
+            c.Adresse2 = a.value(1);
             if (c.Adresse2.isEmpty())
-                c.Adresse2 = a.value(0).trimmed();
-            c.Ville = a.value(3).trimmed();
-            c.CP = a.value(5).trimmed();
-            c.Pays = a.value(6).trimmed();
+                c.Adresse2 = a.value(0);
+            c.Ville = a.value(3);
+            c.CP = a.value(5);
+            c.Pays = a.value(6);
         } else if (l.nom == "TEL") {
-            QString numero = fctDesechapper(d.texte).trimmed();
+            QString numero = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
             if (numero.startsWith(QLatin1String("tel:")))
                 numero = numero.mid(4);
             QString* place = l.aType("fax") ? &c.Telecopie
@@ -205,13 +225,13 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             if (place->isEmpty())
                 *place = numero;
             else
-                ajouterNote(c, QStringLiteral("Autre téléphone : ") + numero);
+                telephones << numero;
         } else if (l.nom == "EMAIL") {
-            emails << fctDesechapper(d.texte).trimmed();
+            emails << fctTexteStockable(fctDesechapper(d.texte)).trimmed();
         } else if (l.nom == "NOTE") {
-            ajouterNote(c, fctDesechapper(d.texte));
+            ajouterNote(c, fctTexteStockable(fctDesechapper(d.texte)));
         } else if (l.nom == "UID") {
-            lu.uidContact = fctDesechapper(d.texte).trimmed();
+            lu.uidContact = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
         }
     }
     if (profondeur > 0)

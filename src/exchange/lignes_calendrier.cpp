@@ -1,0 +1,102 @@
+#include "exchange/lignes_calendrier.h"
+
+#include <QStringDecoder>
+
+namespace echange {
+
+namespace {
+
+bool utf8Valide(QByteArrayView octets)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8.decode(octets).operator QString();
+    return !utf8.hasError();
+}
+
+// The texts a record keeps, whose spaces at either end are the user's.
+bool texteGarde(const QByteArray& nom)
+{
+    return nom == "SUMMARY" || nom == "DESCRIPTION";
+}
+
+QByteArray avecEspacesGardes(const LigneContenu& l)
+{
+    const QByteArray& v = l.valeur;
+    qsizetype debut = 0, fin = v.size();
+    while (debut < fin && v[debut] == ' ')
+        ++debut;
+    while (fin > debut && v[fin - 1] == ' ')
+        --fin;
+    if (debut == 0 && fin == v.size())
+        return l.brut;
+    QByteArray garde = QString(ESPACE_GARDE).toUtf8();
+    return l.brut.left(l.brut.size() - v.size()) + garde.repeated(debut) + v.mid(debut, fin - debut)
+           + garde.repeated(v.size() - fin);
+}
+
+} // namespace
+
+QString fctEspacesGardes(QString texte)
+{
+    return texte.replace(QChar(ESPACE_GARDE), u' ');
+}
+
+std::optional<ErreurFichier> fctPreparerCalendrier(const QByteArray& contenu, QByteArray& texte,
+                                                   std::vector<ErreurFichier>& ignorees)
+{
+    if (auto e = fctVerifierOctets(contenu, false))
+        return e;
+    std::optional<ErreurFichier> erreur;
+    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &ignorees);
+    if (erreur)
+        return erreur;
+    texte.clear();
+    texte.reserve(contenu.size());
+    std::vector<std::pair<QByteArray, int>> pile;
+    bool calendrier = false;
+    for (const LigneContenu& l : lignes) {
+        if (!utf8Valide(l.brut)) {
+            ignorees.push_back({QStringLiteral("texte mal encodé, l'UTF-8 est attendu"), l.numero});
+            continue;
+        }
+        const QByteArray valeur = l.valeur.trimmed().toUpper();
+        if (l.nom == "BEGIN") {
+            if (pile.empty() && valeur != "VCALENDAR") {
+                if (!calendrier)
+                    return ErreurFichier{QStringLiteral("BEGIN:VCALENDAR attendu"), l.numero};
+                ignorees.push_back({QStringLiteral("« BEGIN:%1 » hors du calendrier").arg(QString::fromUtf8(valeur)), l.numero});
+                continue;
+            }
+            calendrier = true;
+            pile.emplace_back(valeur, l.numero);
+        } else if (l.nom == "END") {
+            if (pile.empty() || pile.back().first != valeur) {
+                // A component left open inside the one this END closes is cut short: the file is.
+                bool ouvert = false;
+                for (const auto& p : pile)
+                    ouvert = ouvert || p.first == valeur;
+                if (ouvert)
+                    return ErreurFichier{QStringLiteral("fichier tronqué : %1 commencé sans fin")
+                                             .arg(QString::fromUtf8(pile.back().first)),
+                                         pile.back().second};
+                ignorees.push_back({QStringLiteral("« END:%1 » inattendu").arg(QString::fromUtf8(valeur)), l.numero});
+                continue;
+            }
+            pile.pop_back();
+        } else if (pile.empty()) {
+            ignorees.push_back({QStringLiteral("« %1 » hors du calendrier").arg(QString::fromUtf8(l.nom.left(40))), l.numero});
+            continue;
+        }
+        texte += texteGarde(l.nom) ? avecEspacesGardes(l) : l.brut;
+        texte += "\r\n";
+    }
+    if (!calendrier)
+        return ErreurFichier{QStringLiteral("BEGIN:VCALENDAR attendu"), 1};
+    if (!pile.empty())
+        return ErreurFichier{QStringLiteral("fichier tronqué : %1 commencé sans fin")
+                                 .arg(QString::fromUtf8(pile.back().first)),
+                             pile.back().second};
+    return std::nullopt;
+}
+
+} // namespace echange
