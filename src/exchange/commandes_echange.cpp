@@ -139,8 +139,13 @@ void subImporter(const QString& chemin)
     });
     QTimer suivre;
     QObject::connect(&suivre, &QTimer::timeout, &boucle, [&] {
-        if (barre)
-            barre->setValue(std::min(999, progression->load()));
+        if (!barre)
+            return;
+        // The bar follows the reading of the file; the reading of its records then shows as busy.
+        if (progression->load() >= 1000)
+            barre->setRange(0, 0);
+        else
+            barre->setValue(progression->load());
     });
     lecteur->start();
     montrer.start(delaiBarreImport());
