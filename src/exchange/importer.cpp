@@ -180,10 +180,8 @@ ImportPrepare fctPreparerContenu(const QByteArray& brut, const QString& nomFichi
 {
     ImportPrepare p;
     p.nomFichier = nomFichier;
-    QByteArrayView contenu(brut);
-    if (contenu.startsWith("\xEF\xBB\xBF"))
-        contenu = contenu.sliced(3);
-    const QByteArray octets = contenu.toByteArray();
+    // Shared, not copied, unless a byte-order mark must go.
+    const QByteArray octets = brut.startsWith("\xEF\xBB\xBF") ? brut.mid(3) : brut;
     if (auto e = fctVerifierOctets(octets, false)) {
         p.refus = fctMessageRefus(nomFichier, *e);
         return p;

@@ -108,7 +108,7 @@ std::optional<LigneContenu> analyser(const QByteArray& ligne, int numero)
 } // namespace
 
 std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optional<ErreurFichier>& erreur,
-                                           std::vector<ErreurFichier>* ignorees)
+                                           std::vector<ErreurFichier>* ignorees, bool avecBrut)
 {
     std::vector<LigneContenu> lignes;
     QByteArray courante;
@@ -137,7 +137,8 @@ std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optio
             ignorees->push_back(e);
             return true;
         }
-        l->brut = std::move(courante);
+        if (avecBrut)
+            l->brut = std::move(courante);
         lignes.push_back(std::move(*l));
         return true;
     };

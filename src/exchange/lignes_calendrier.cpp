@@ -47,7 +47,7 @@ std::optional<ErreurFichier> fctPreparerCalendrier(const QByteArray& contenu, QB
     if (auto e = fctVerifierOctets(contenu, false))
         return e;
     std::optional<ErreurFichier> erreur;
-    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &ignorees);
+    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &ignorees, true);
     if (erreur)
         return erreur;
     texte.clear();
