@@ -47,6 +47,14 @@ case $out in *$'\033'*|*$'\007'*) fail "a control character reached the terminal
 case $out in *"titre"*"rouge"*) ;; *) fail "the name is not said: $out" ;; esac
 pass "a file's name reaches the terminal without its control characters"
 
+# Values libical cannot read: counted in French, nothing of libical's own English on the terminal.
+printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:m@essai "DTSTART:${jour}T100000Z" DTEND:nimporte \
+  'RRULE:FREQ=SOUVENT' 'SUMMARY;X=:Valeurs abîmées' EXDATE:zz DURATION:PXYZ END:VEVENT END:VCALENDAR >"$D/abime.ics"
+cli --importer "$D/abime.ics" >"$D/abime.out" 2>"$D/abime.err" || fail "an import of damaged values failed: $(cat "$D/abime.err")"
+[ ! -s "$D/abime.err" ] || fail "the import wrote on the standard error: $(cat "$D/abime.err")"
+grep -q "lignes ignorées" "$D/abime.out" || fail "the damaged values are not counted: $(cat "$D/abime.out")"
+pass "damaged values are counted in French, with no English on the terminal"
+
 # Two command-line imports at once: the second waits for the first.
 python3 -c "import sys; sys.stdout.write(''.join('BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%d;Prenom;;;\r\nEND:VCARD\r\n' % i for i in range(20000)))" >"$D/gros.vcf"
 printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Seul;Paul;;;\r\nEND:VCARD\r\n' >"$D/seul.vcf"
@@ -91,4 +99,4 @@ wait_exit "$APP_PID" 20 || fail "SIGTERM during an import did not end the progra
 marie=$(sql "$D/bdd.mdb" "SELECT count(*) FROM contact WHERE Prenom = 'Marie'")
 case $marie in 0|250000) ;; *) fail "a file stopped half-way was partly added ($marie)" ;; esac
 pass "SIGTERM during an import saves the run's changes ($marie of the file's contacts: all or none)"
-echo "5 passed, 0 failed (screenshot: $BUILD/e2e-import-barre.png)"
+echo "6 passed, 0 failed (screenshot: $BUILD/e2e-import-barre.png)"
