@@ -125,7 +125,7 @@ void subImporter(const QString& chemin)
         barre = new QProgressDialog(QStringLiteral("Importation de « %1 »…").arg(QFileInfo(chemin).fileName()),
                                     QStringLiteral("Annuler"), 0, 1000);
         barre->setWindowTitle(TITRE);
-        barre->setAccessibleName(QStringLiteral("Importation en cours"));
+        barre->setAccessibleName(barre->labelText());
         barre->setAccessibleDescription(QStringLiteral("Lecture du fichier à importer ; « Annuler » l'arrête sans rien ajouter."));
         barre->setMinimumDuration(0);
         barre->setAutoClose(false);
@@ -155,15 +155,19 @@ void subImporter(const QString& chemin)
     suivre.stop();
     montrer.stop();
     QObject::disconnect(fin);
-    if (!lecteur->isFinished()) {
+    // The loop ends before the reading only when the program is ending (a
+    // quit from the tray, a stop signal): the save has run or will run
+    // without this file.
+    const bool interrompu = !lecteur->isFinished();
+    if (interrompu) {
         annule->store(true);
-        lecteur->wait();  // the reading looks at "annule" between blocks and events: it ends soon
+        lecteur->wait();  // the reading looks at "annule" between blocks, events and cards: it ends soon
     }
     delete lecteur;
     delete barre.data();
     importEnCours = precedent;
     // Stopped by the end of the session, not by "Annuler": nothing to say, nothing to add.
-    if (annule->load() && !parUtilisateur)
+    if (interrompu || (annule->load() && !parUtilisateur))
         return;
     const ResultatImport r = fctTerminerImport(*prepare);
     platform::messageBox(r.message, platform::Boutons::OK,

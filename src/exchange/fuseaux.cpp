@@ -8,15 +8,18 @@ namespace echange {
 namespace {
 
 // A name the system's time-zone database holds. Qt takes any other text
-// as a POSIX rule with no offset, so "PST" would silently be UTC.
-bool zoneConnue(const QByteArray& nom)
+// as a POSIX rule with no offset, so "PST" would silently be UTC. The
+// database's old bare names ("EST", "CET", "EST5EDT") count only when the
+// file does not define them itself: "EST" in a file usually means New York
+// with its summer time, the database's "EST" has none.
+bool zoneConnue(const QByteArray& nom, bool definiParLeFichier)
 {
     if (nom.isEmpty() || nom.contains("..") || nom.startsWith('/'))
         return false;
     if (QTimeZone::isTimeZoneIdAvailable(nom))
         return true;
     static const QRegularExpression forme(QStringLiteral("^[A-Za-z0-9_+\\-/]+$"));
-    return forme.match(QString::fromLatin1(nom)).hasMatch()
+    return (nom.contains('/') || !definiParLeFichier) && forme.match(QString::fromLatin1(nom)).hasMatch()
            && QFileInfo(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(nom)).isFile();
 }
 
@@ -74,6 +77,10 @@ Fuseaux::Fuseaux(icalcomponent* racine)
     for (icalcomponent* c = icalcomponent_get_first_component(racine, ICAL_VCALENDAR_COMPONENT); c;
          c = icalcomponent_get_next_component(racine, ICAL_VCALENDAR_COMPONENT))
         calendriers.push_back(c);
+    for (icalcomponent* cal : calendriers)
+        for (icalcomponent* z = icalcomponent_get_first_component(cal, ICAL_VTIMEZONE_COMPONENT); z;
+             z = icalcomponent_get_next_component(cal, ICAL_VTIMEZONE_COMPONENT))
+            definies_.insert(tzidDe(z));
     for (icalcomponent* cal : calendriers) {
         std::vector<icalcomponent*> aRetirer;
         for (icalcomponent* z = icalcomponent_get_first_component(cal, ICAL_VTIMEZONE_COMPONENT); z;
@@ -109,11 +116,11 @@ std::optional<QTimeZone> Fuseaux::zoneSysteme(const QByteArray& tzid)
     for (qsizetype pos = nom.indexOf('/'); pos >= 0; pos = nom.indexOf('/', pos + 1))
         candidats << nom.mid(pos + 1);
     for (const QByteArray& c : candidats)
-        if (!trouvee && zoneConnue(c))
+        if (!trouvee && zoneConnue(c, definies_.contains(tzid)))
             trouvee = QTimeZone(c);
     if (!trouvee) {
         const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(nom);
-        if (!iana.isEmpty() && zoneConnue(iana))
+        if (!iana.isEmpty() && zoneConnue(iana, false))
             trouvee = QTimeZone(iana);
     }
     connues_.insert(tzid, trouvee);

@@ -39,6 +39,7 @@ public:
 private:
     std::optional<QTimeZone> zoneSysteme(const QByteArray& tzid);
     QHash<QByteArray, std::optional<QTimeZone>> connues_;
+    QSet<QByteArray> definies_;  // the names the file defines
 };
 
 // The instant of a wall-clock time in a zone, the gap and the overlap read

@@ -195,7 +195,7 @@ ImportPrepare fctPreparerContenu(const QByteArray& brut, const QString& nomFichi
                          static_cast<int>(octets.left(octets.size() - octets.trimmed().size()).count('\n')) + 1});
         return p;
     }
-    std::optional<ErreurFichier> e = p.carnet ? fctLireVCard(octets, p.contacts)
+    std::optional<ErreurFichier> e = p.carnet ? fctLireVCard(octets, p.contacts, annule)
                                               : fctLireAgenda(octets, aujourdhui, p.agenda, annule);
     if (e)
         p.refus = fctMessageRefus(nomFichier, *e);

@@ -46,7 +46,8 @@ struct LectureAgenda {
     bool annule = false;      // the user cancelled: nothing is to be added
 };
 
-std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture);
+std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
+                                          const std::atomic<bool>* annule = nullptr);
 // "aujourdhui" bounds the expansion of repeated events: one month back,
 // twelve months ahead.
 // "annule", when given, is looked at during the work: the reading then

@@ -55,14 +55,8 @@ bool aDesJours(icalrecurrencetype regle, const icaltimetype& debut, const QDate&
     icalrecur_iterator* it = icalrecur_iterator_new(regle, jour);
     if (!it)
         return false;
-    bool trouve = false;
-    for (;;) {
-        const icaltimetype t = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(t) || jourDe(t) > dernierJour || !budget.pasSuivant())
-            break;
-        trouve = true;
-        break;
-    }
+    const icaltimetype premier = icalrecur_iterator_next(it);
+    const bool trouve = budget.pasSuivant() && !icaltime_is_null_time(premier) && jourDe(premier) <= dernierJour;
     icalrecur_iterator_free(it);
     return trouve;
 }

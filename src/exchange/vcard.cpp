@@ -94,7 +94,8 @@ void ajouterNote(Contact& c, const QString& texte)
 
 } // namespace
 
-std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture)
+std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
+                                          const std::atomic<bool>* annule)
 {
     std::optional<ErreurFichier> erreur;
     const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &lecture.lignesIgnorees);
@@ -108,7 +109,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     QStringList emails, telephones;
     bool organisation = false;
     const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
+    int lues = 0;
     for (const LigneContenu& l : lignes) {
+        if (annule && (++lues & 4095) == 0 && annule->load())
+            return std::nullopt;  // the caller sees the cancel and adds nothing
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
             if (++profondeur > 1)

@@ -137,6 +137,9 @@ TEST_F(FichiersReelsTest, ZonesAreReadAsTheSystemKnowsThemAndUnknownNamesAsLocal
     // A zone changing every second since 1601: libical would expand it without end.
     const QByteArray bombe = "BEGIN:VTIMEZONE\r\nTZID:Bombe\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
                              "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    // "EST" as a file defines it (here at -04:00): the database's bare "EST" (-05:00, no summer time) yields.
+    const QByteArray est = "BEGIN:VTIMEZONE\r\nTZID:EST\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+                           "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0400\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
     const QTimeZone paris("Europe/Paris");
     const struct Cas {
         const char* titre;
@@ -152,12 +155,13 @@ TEST_F(FichiersReelsTest, ZonesAreReadAsTheSystemKnowsThemAndUnknownNamesAsLocal
         {"Maison", "DTSTART;TZID=Heure de la maison:20040310T090000",
          QDateTime(QDate(2004, 3, 10), QTime(6, 0), Qt::UTC)},
         {"Bombe", "DTSTART;TZID=Bombe:20040310T090000", QDateTime(QDate(2004, 3, 10), QTime(9, 0))},
+        {"EST", "DTSTART;TZID=EST:20040310T090000", QDateTime(QDate(2004, 3, 10), QTime(13, 0), Qt::UTC)},
         // 02:30 does not exist in Paris that night: the offset before the gap gives 03:30.
         {"Trou", "DTSTART;TZID=Europe/Paris:20040328T023000", QDateTime(QDate(2004, 3, 28), QTime(1, 30), Qt::UTC)},
         // Twice 02:30 in October: the first.
         {"Double", "DTSTART;TZID=Europe/Paris:20041031T023000", QDateTime(QDate(2004, 10, 31), QTime(0, 30), Qt::UTC)},
     };
-    QByteArray corps = fausseParis + maison + bombe;
+    QByteArray corps = fausseParis + maison + bombe + est;
     for (const Cas& c : cas)
         corps += "BEGIN:VEVENT\r\nUID:" + QByteArray(c.titre) + "\r\nDTSTAMP:20040101T000000Z\r\n" + c.debut
                  + "\r\nSUMMARY:" + QByteArray(c.titre) + "\r\nEND:VEVENT\r\n";
