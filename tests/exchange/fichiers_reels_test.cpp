@@ -213,6 +213,13 @@ TEST_F(FichiersReelsTest, RepeatedEventsAreBoundedPerFileEvenWhenTheyYieldNothin
         // 187 bytes that would give every minute of thirteen months.
         {"minutes.ics", evenement("DTSTART:20040301T000000Z\r\nRRULE:FREQ=MINUTELY\r\nSUMMARY:Chaque minute\r\n"),
          50001, "Répétitions arrêtées (plus de 50000 rendez-vous répétés dans le fichier)"},  // and the start
+        // A few kilobytes of rules in one event: the cap is the file's, not each rule's.
+        {"regles.ics", evenement("DTSTART:20040301T000000Z\r\n" + QByteArray("RRULE:FREQ=MINUTELY;INTERVAL=7\r\n").repeated(200)
+                                 + "SUMMARY:Deux cents règles\r\n"),
+         50001, "Répétitions arrêtées"},
+        // Gregorian said aloud, from the year of the reform: walked as any daily rule.
+        {"gregorien.ics", evenement("DTSTART:15821015T090000Z\r\nRRULE:RSCALE=GREGORIAN;FREQ=DAILY\r\nSUMMARY:Réforme\r\n"),
+         400, "Les événements répétés ont donné 395 rendez-vous"},
         // An hourly rule begun in 1601 goes straight to the period.
         {"depuis-1601.ics", evenement("DTSTART:16010101T000000Z\r\nRRULE:FREQ=HOURLY;BYHOUR=9\r\nSUMMARY:Neuf heures\r\n"),
          400, "Les événements répétés ont donné 395 rendez-vous"},
