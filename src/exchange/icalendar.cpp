@@ -352,10 +352,10 @@ namespace echange {
 std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDate& aujourdhui,
                                            LectureAgenda& lecture, const std::atomic<bool>* annule)
 {
+    const SilenceLibical silence;
     QByteArray texte;
     if (auto e = fctPreparerCalendrier(contenu, texte, lecture.lignesIgnorees))
         return e;
-    const SilenceLibical silence;
     Composant racine(icalparser_parse_string(texte.constData()));
     texte = QByteArray();
     if (!racine)

@@ -1,6 +1,9 @@
 #include "exchange/lignes_calendrier.h"
 
+#include <QSet>
 #include <QStringDecoder>
+
+#include <libical/ical.h>
 
 namespace echange {
 
@@ -11,6 +14,52 @@ bool utf8Valide(QByteArrayView octets)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)utf8.decode(octets).operator QString();
     return !utf8.hasError();
+}
+
+// The properties whose values libical parses (dates, rules, numbers): each
+// is tried alone first, so one it cannot read is skipped with its line
+// rather than kept by libical as an error with no line.
+bool valeurStructuree(const QByteArray& nom)
+{
+    static const QSet<QByteArray> noms = {"DTSTART", "DTEND", "DUE", "DURATION", "RRULE", "EXRULE", "RDATE",
+                                          "EXDATE", "RECURRENCE-ID", "PRIORITY", "STATUS", "TZOFFSETFROM",
+                                          "TZOFFSETTO", "SEQUENCE"};
+    return noms.contains(nom);
+}
+
+// The usual forms, known good without asking libical: a date, a date and
+// time ("20040310T090000", "…Z"), lists of them, or a plain number.
+bool formeUsuelle(const QByteArray& valeur)
+{
+    if (valeur.isEmpty())
+        return false;
+    bool chiffres = true;
+    for (char c : valeur)
+        chiffres = chiffres && c >= '0' && c <= '9';
+    if (chiffres && valeur.size() <= 9)
+        return true;
+    for (const QByteArray& v : valeur.split(',')) {
+        if (v.size() != 8 && v.size() != 15 && v.size() != 16)
+            return false;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const char c = v[i];
+            const bool attendu = i == 8 ? c == 'T' : i == 15 ? c == 'Z' : c >= '0' && c <= '9';
+            if (!attendu)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool lisibleParLibical(const LigneContenu& l)
+{
+    if (formeUsuelle(l.valeur))
+        return true;
+    icalproperty* p = icalproperty_new_from_string(l.brut.constData());
+    if (!p)
+        return false;
+    icalproperty_free(p);
+    return true;
 }
 
 // The texts a record keeps, whose spaces at either end are the user's.
@@ -85,6 +134,9 @@ std::optional<ErreurFichier> fctPreparerCalendrier(const QByteArray& contenu, QB
             pile.pop_back();
         } else if (pile.empty()) {
             ignorees.push_back({QStringLiteral("« %1 » hors du calendrier").arg(QString::fromUtf8(l.nom.left(40))), l.numero});
+            continue;
+        } else if (valeurStructuree(l.nom) && !lisibleParLibical(l)) {
+            ignorees.push_back({QStringLiteral("valeur illisible pour %1").arg(QString::fromUtf8(l.nom)), l.numero});
             continue;
         }
         texte += texteGarde(l.nom) ? avecEspacesGardes(l) : l.brut;

@@ -66,6 +66,9 @@ TEST_F(FichiersReelsTest, AStrayLineIsSkippedAndCountedWithItsLineNotTheWholeFil
         {"octet.ics", calendrier(evenement("DTSTART:20040310T090000Z\r\nSUMMARY:Garde\r\nDESCRIPTION:f\xFCr\r\n")),
          1, "UTF-8", 9},
         {"fin-seule.ics", calendrier("END:VTODO\r\n" + bon), 1, "« END:VTODO » inattendu", 4},
+        // A value libical cannot read: the end is lost, not the event.
+        {"fin-abimee.ics", calendrier(evenement("DTSTART:20040310T090000Z\r\nDTEND:bientôt\r\nSUMMARY:Garde\r\n")),
+         1, "valeur illisible pour DTEND", 8},
         // vCards: an app's bare FN, a messaging field with a slash, a line outside a card, a stray byte.
         {"fn-nu.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Durand;Paul;;;\r\nFN\r\nEND:VCARD\r\n", 1, "ligne illisible", 4},
         {"messagerie.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Durand;Paul;;;\r\nX-messaging/aim-All:paul\r\nEND:VCARD\r\n",
