@@ -101,7 +101,7 @@ std::optional<QString> fctEcrireExport(const QString& chemin, const QByteArray& 
     // The permissions of the file it replaces, else the usual ones.
     mode_t mode = 0666;
     if (existe) {
-        mode = existant.st_mode & 07777;
+        mode = existant.st_mode & 0777;  // never a set-user or set-group bit
     } else {
         const mode_t masque = ::umask(0);
         ::umask(masque);

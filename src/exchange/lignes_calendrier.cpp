@@ -1,20 +1,12 @@
 #include "exchange/lignes_calendrier.h"
 
 #include <QSet>
-#include <QStringDecoder>
 
 #include <libical/ical.h>
 
 namespace echange {
 
 namespace {
-
-bool utf8Valide(QByteArrayView octets)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(octets).operator QString();
-    return !utf8.hasError();
-}
 
 // The properties whose values libical parses (dates, rules, numbers): each
 // is tried alone first, so one it cannot read is skipped with its line
@@ -104,7 +96,7 @@ std::optional<ErreurFichier> fctPreparerCalendrier(const QByteArray& contenu, QB
     std::vector<std::pair<QByteArray, int>> pile;
     bool calendrier = false;
     for (const LigneContenu& l : lignes) {
-        if (!utf8Valide(l.brut)) {
+        if (!l.brut.isValidUtf8()) {
             ignorees.push_back({QStringLiteral("texte mal encodé, l'UTF-8 est attendu"), l.numero});
             continue;
         }
