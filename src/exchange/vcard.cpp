@@ -97,10 +97,6 @@ void ajouterNote(Contact& c, const QString& texte)
 std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
                                           const std::atomic<bool>* annule)
 {
-    std::optional<ErreurFichier> erreur;
-    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur, &lecture.lignesIgnorees);
-    if (erreur)
-        return erreur;
     int profondeur = 0;
     int debutFiche = 0;
     QByteArray version;
@@ -109,14 +105,11 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     QStringList emails, telephones;
     bool organisation = false;
     const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
-    int lues = 0;
-    for (const LigneContenu& l : lignes) {
-        if (annule && (++lues & 4095) == 0 && annule->load())
-            return std::nullopt;  // the caller sees the cancel and adds nothing
+    const auto traiter = [&](const LigneContenu& l) -> std::optional<ErreurFichier> {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
             if (++profondeur > 1)
-                continue;  // an embedded card (2.1 AGENT) is not a contact of ours
+                return std::nullopt;  // an embedded card (2.1 AGENT) is not a contact of ours
             debutFiche = l.numero;
             lu = {};
             version.clear();
@@ -124,19 +117,19 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             emails.clear();
             telephones.clear();
             organisation = false;
-            continue;
+            return std::nullopt;
         }
         if (profondeur == 0) {
             ignorer(QStringLiteral("« %1 » hors d'une fiche vCard").arg(QString::fromUtf8(l.nom.left(40))), l.numero);
-            continue;
+            return std::nullopt;
         }
         if (l.nom == "END") {
             if (valeurHaut != "VCARD") {
                 ignorer(QStringLiteral("fin de fiche inattendue"), l.numero);
-                continue;
+                return std::nullopt;
             }
             if (--profondeur > 0)
-                continue;
+                return std::nullopt;
             Contact& c = lu.record;
             if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !nomComplet.isEmpty()) {
                 // No N: the formatted name's last word is taken as the name.
@@ -167,22 +160,22 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             for (const QString& t : telephones)
                 ajouterNote(c, QStringLiteral("Autre téléphone : ") + t);
             lecture.contacts.push_back(lu);
-            continue;
+            return std::nullopt;
         }
         if (profondeur > 1)
-            continue;
+            return std::nullopt;
         if (l.nom == "VERSION") {
             version = l.valeur.trimmed();
             if (version != "2.1" && version != "3.0" && version != "4.0")
                 return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)")
                                          .arg(fctTexteStockable(QString::fromUtf8(version.left(20)))),
                                      l.numero};
-            continue;
+            return std::nullopt;
         }
         const QByteArray encodage = l.parametre("ENCODING").toUpper();
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
             || l.nom == "KEY")
-            continue;  // pictures and keys have no place here
+            return std::nullopt;  // pictures and keys have no place here
         Decodage d = decoder(l, version.isEmpty() || version == "2.1");
         if (d.illisible) {
             ignorer(l.parametre("CHARSET").isEmpty()
@@ -190,7 +183,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                         : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
                               .arg(fctTexteStockable(QString::fromLatin1(l.parametre("CHARSET").left(40)))),
                     l.numero);
-            continue;
+            return std::nullopt;
         }
         // A NUL or an escape decoded from quoted-printable never reaches a field.
         d.texte = fctTexteStockable(d.texte);
@@ -203,12 +196,12 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             nomComplet = fctTexteStockable(fctDesechapper(d.texte));
         } else if (l.nom == "ORG") {
             if (organisation)
-                continue;  // the first organisation is kept, as the first address is
+                return std::nullopt;  // the first organisation is kept, as the first address is
             organisation = true;
             c.Societe = fctTexteStockable(fctDecouper(d.texte, u';').value(0));
         } else if (l.nom == "ADR") {
             if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
-                continue;  // the first address is kept
+                return std::nullopt;  // the first address is kept
             QStringList a = fctDecouper(d.texte, u';');
             for (QString& partie : a)
                 partie = fctTexteStockable(partie);
@@ -237,6 +230,38 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         } else if (l.nom == "UID") {
             lu.uidContact = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
         }
+        return std::nullopt;
+    };
+    // The file is read in slices cut at the start of a card, so the lines of
+    // a large address book are never all held at once.
+    constexpr qsizetype TRANCHE = 4 * 1024 * 1024;
+    qsizetype pos = 0;
+    int decalage = 0;  // the lines before the slice
+    int lues = 0;
+    while (pos < contenu.size()) {
+        qsizetype fin = contenu.size();
+        if (contenu.size() - pos > TRANCHE)
+            if (const qsizetype carte = contenu.indexOf("\nBEGIN:VCARD", pos + TRANCHE); carte >= 0)
+                fin = carte + 1;
+        const QByteArray tranche = QByteArray::fromRawData(contenu.constData() + pos, fin - pos);
+        const size_t avant = lecture.lignesIgnorees.size();
+        std::optional<ErreurFichier> erreur;
+        std::vector<LigneContenu> lignes = fctLignesContenu(tranche, erreur, &lecture.lignesIgnorees);
+        for (size_t i = avant; i < lecture.lignesIgnorees.size(); ++i)
+            lecture.lignesIgnorees[i].ligne += decalage;
+        if (erreur) {
+            erreur->ligne += decalage;
+            return erreur;
+        }
+        for (LigneContenu& l : lignes) {
+            if (annule && (++lues & 4095) == 0 && annule->load())
+                return std::nullopt;  // the caller sees the cancel and adds nothing
+            l.numero += decalage;
+            if (auto e = traiter(l))
+                return e;
+        }
+        decalage += static_cast<int>(tranche.count('\n'));
+        pos = fin;
     }
     if (profondeur > 0)
         return ErreurFichier{QStringLiteral("fichier tronqué : la fiche commencée n'a pas de fin"), debutFiche};

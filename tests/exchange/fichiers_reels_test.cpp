@@ -87,6 +87,24 @@ TEST_F(FichiersReelsTest, AStrayLineIsSkippedAndCountedWithItsLineNotTheWholeFil
     }
 }
 
+TEST_F(FichiersReelsTest, ALargeAddressBookIsReadInSlicesAndItsLinesKeepTheirNumbers)
+{
+    // Past the first slices of the reading, a stray line is still named by its line in the file.
+    QByteArray carnet;
+    for (int i = 0; i < 40000; ++i) {
+        carnet += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom" + QByteArray::number(i) + ";Jean;;;\r\nNOTE:"
+                  + QByteArray(100, 'n') + "\r\nEND:VCARD\r\n";
+        if (i == 34999)
+            carnet += "ligne perdue\r\n";
+    }
+    ASSERT_GT(carnet.size(), 5 * 1024 * 1024);
+    const ResultatImport r = fctImporterContenu(carnet, QStringLiteral("carnet.vcf"));
+    ASSERT_TRUE(r.reussi) << r.message.left(300).toStdString();
+    EXPECT_EQ(r.ajoutes, 40000);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("1 ligne ignorée : ligne illisible, ni nom ni « : » (ligne 175001)")))
+        << r.message.toStdString();
+}
+
 TEST_F(FichiersReelsTest, CancelledEventsAndOccurrencesAreLeftOutAndCounted)
 {
     const QByteArray f = calendrier(
