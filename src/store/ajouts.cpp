@@ -16,6 +16,13 @@ ResultatAjout fctAjouterContact(const Contact& contact)
         return {0, RefusAjout::FormulaireIncomplet};
     if (fctContactExistant(contact.Nom, contact.Prenom) != 0)
         return {0, RefusAjout::ContactExiste};
+    return fctAjouterContactVerifie(contact);
+}
+
+ResultatAjout fctAjouterContactVerifie(const Contact& contact)
+{
+    if (contact.Nom.isEmpty() || contact.Prenom.isEmpty())
+        return {0, RefusAjout::FormulaireIncomplet};
     const int slot = noterAjoutContact();
     Contact& c = poserValeurs(tabContact[slot], contact);
     c.Societe = fctCouperTitre(contact.Societe);

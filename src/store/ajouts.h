@@ -24,6 +24,10 @@ struct ResultatAjout {
 // Société is cut by the title rule and Note by the description rule, as the
 // panel does. The record's bookkeeping fields are ignored.
 ResultatAjout fctAjouterContact(const Contact& contact);
+// The same for a caller that has already made sure no live contact has this
+// Nom and Prenom (an import checks its many cards against a set of names,
+// where a search per card would grow with the square of their number).
+ResultatAjout fctAjouterContactVerifie(const Contact& contact);
 // Titre and Description are cut by their rules; the day index follows. The
 // link to a contact may be given as its slot (see fctPoserLien). With an
 // Horaire, it repeats, lasts all day or covers several days as that says.
