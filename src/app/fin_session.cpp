@@ -1,6 +1,6 @@
 #include "app/fin_session.h"
 
-#include "persistence/reprise.h"
+#include "persistence/sauvegarde.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 

@@ -5,7 +5,7 @@
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
 #include "widgets/saisie.h"
-#include "store/ajouts.h"
+#include "store/operations.h"
 #include "store/operations.h"
 #include "store/regles.h"
 #include "store/state.h"

@@ -3,37 +3,32 @@
 // types, several EMAILs).
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
+#include "exchange/proprietes_gardees.h"
 #include "store/regles.h"
 #include "store/state.h"
 
 #include <QStringDecoder>
-#include <QUuid>
 
 namespace echange {
 
-namespace {
-
-const QUuid ESPACE_UID(QStringLiteral("{6b1f3c1e-2a57-4c8e-9d4e-5f0c2f6a9b31}"));
-
-QString uidDe(const QString& cle)
-{
-    return QStringLiteral("urn:uuid:") + QUuid::createUuidV5(ESPACE_UID, cle).toString(QUuid::WithoutBraces);
-}
-
-} // namespace
-
 QString fctUidPourContact(const Contact& c)
 {
-    // A stored contact keeps its key for good; one not yet saved is known by its name.
-    return uidDe(c.Id_contact > 0 ? QStringLiteral("contact/%1").arg(c.Id_contact)
-                                  : QStringLiteral("contact/") + c.Nom + u'\n' + c.Prenom);
+    // A record's own UID; a record with none yet (a test's, a file's row
+    // read without identities) gets the one the exports have always given:
+    // a stored contact keeps its key for good; one not yet saved is known by its name.
+    if (!c.identite.Uid.isEmpty())
+        return c.identite.Uid;
+    return c.Id_contact > 0 ? fctUidDerive("contact", c.Id_contact)
+                            : fctUidDeTexte(QStringLiteral("contact/") + c.Nom + u'\n' + c.Prenom);
 }
 
 QString uidRendezvous(const Rendezvous& rv)
 {
-    return uidDe(rv.Id_rendezvous > 0 ? QStringLiteral("rendezvous/%1").arg(rv.Id_rendezvous)
-                                      : QStringLiteral("rendezvous/") + rv.Date + u'\n' + rv.Heure_debut
-                                            + u'\n' + rv.Titre);
+    if (!rv.identite.Uid.isEmpty())
+        return rv.identite.Uid;
+    return rv.Id_rendezvous > 0 ? fctUidDerive("rendezvous", rv.Id_rendezvous)
+                                : fctUidDeTexte(QStringLiteral("rendezvous/") + rv.Date + u'\n' + rv.Heure_debut
+                                                + u'\n' + rv.Titre);
 }
 
 namespace {
@@ -106,6 +101,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     Lu<Contact> lu;
     QString nomComplet;
     QStringList emails;
+    QStringList gardees;  // what no shown field holds, kept with the record
     for (const LigneContenu& l : lignes) {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
@@ -116,6 +112,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             version.clear();
             nomComplet.clear();
             emails.clear();
+            gardees.clear();
             continue;
         }
         if (profondeur == 0) {
@@ -152,6 +149,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                 else
                     ajouterNote(c, QStringLiteral("Autre adresse électronique : ") + emails[i]);
             }
+            c.identite.Proprietes = gardees.join(QStringLiteral("\r\n"));
             lecture.contacts.push_back(lu);
             continue;
         }
@@ -166,8 +164,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         }
         const QByteArray encodage = l.parametre("ENCODING").toUpper();
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
-            || l.nom == "KEY")
-            continue;  // pictures and keys have no place here
+            || l.nom == "KEY") {
+            gardees << fctLigneBrute(l);  // pictures and keys are not shown, but kept
+            continue;
+        }
         const Decodage d = decoder(l, version.isEmpty() || version == "2.1");
         if (d.illisible)
             return ErreurFichier{l.parametre("CHARSET").isEmpty()
@@ -185,8 +185,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         } else if (l.nom == "ORG") {
             c.Societe = fctDecouper(d.texte, u';').value(0).trimmed();
         } else if (l.nom == "ADR") {
-            if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
-                continue;  // the first address is kept
+            if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty()) {
+                gardees << fctLigneBrute(l);  // the first address is shown, the others kept
+                continue;
+            }
             const QStringList a = fctDecouper(d.texte, u';');
             c.Adresse1 = a.value(2).trimmed();
             c.Adresse2 = a.value(1).trimmed();
@@ -212,6 +214,8 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             ajouterNote(c, fctDesechapper(d.texte));
         } else if (l.nom == "UID") {
             lu.uidContact = fctDesechapper(d.texte).trimmed();
+        } else if (!fctProprieteCarteLue(l.nom)) {
+            gardees << fctLigneBrute(l);
         }
     }
     if (profondeur > 0)
@@ -258,6 +262,7 @@ ResultatExport fctExporterContacts(bool vcard3)
         siPresent(vcard3 ? QStringLiteral("TEL;TYPE=CELL") : QStringLiteral("TEL;TYPE=cell"), c.Portable);
         siPresent(vcard3 ? QStringLiteral("EMAIL;TYPE=INTERNET") : QStringLiteral("EMAIL"), c.Email);
         siPresent(QStringLiteral("NOTE"), c.Note);
+        fctEcrireProprietesCarte(s, c.identite.Proprietes);
         ligne(QStringLiteral("END"), QStringLiteral("VCARD"));
     });
     return r;

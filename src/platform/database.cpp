@@ -148,6 +148,18 @@ qint64 Base::dernierId() const
     return sqlite3_last_insert_rowid(db_);
 }
 
+unsigned char* Base::image(qint64& taille)
+{
+    sqlite3_int64 n = 0;
+    unsigned char* octets = sqlite3_serialize(db_, "main", &n, 0);
+    if (!octets)
+        throw ErreurBase(SQLITE_NOMEM, QStringLiteral("mémoire insuffisante"));
+    if (n > 19 && octets[18] == 2 && octets[19] == 2)
+        octets[18] = octets[19] = 1;
+    taille = n;
+    return octets;
+}
+
 int Base::lignesModifiees() const
 {
     return sqlite3_changes(db_);

@@ -38,6 +38,10 @@ public:
     Requete preparer(const char* sql);
     qint64 dernierId() const;
     int lignesModifiees() const;
+    // The whole database as this connection sees it, as the bytes of an
+    // ordinary file (a write-ahead one is marked as ordinary), allocated by
+    // SQLite (sqlite3_free, or handed to sqlite3_deserialize).
+    unsigned char* image(qint64& taille);
     void delaiOccupation(int millisecondes);
     sqlite3* brut() const { return db_; }
 

@@ -121,3 +121,7 @@ answer_box() {
 }
 
 sql() { sqlite3 "$1" "$2"; }
+
+# Keys and text, a little apart, as a person types them.
+k() { xdotool key --delay 80 "$@"; sleep 0.25; }
+t() { xdotool type --delay 30 "$1"; sleep 0.2; }

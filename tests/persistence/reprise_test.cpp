@@ -1,4 +1,5 @@
 #include "persistence/reprise.h"
+#include "persistence/sauvegarde.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/journal.h"

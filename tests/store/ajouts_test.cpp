@@ -1,4 +1,3 @@
-#include "store/ajouts.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
