@@ -60,18 +60,15 @@ template <typename Fiche>
 class EcritureIdentite {
 public:
     EcritureIdentite(Base& base, const TableBase<Fiche>& decrite, const TableBase<Identite>* compagne)
-        : decrite_(decrite), compagne_(compagne)
+        : base_(base), decrite_(decrite), compagne_(compagne)
     {
-        if (!compagne)
-            return;
-        ecrire_.emplace(base.preparer(sqlInsertionAvecCle(*compagne, "INSERT OR REPLACE").constData()));
-        oublier_.emplace(base.preparer((QByteArray("DELETE FROM ") + compagne->nom + " WHERE Id = ?1").constData()));
-        tombe_.emplace(base.preparer(sqlInsertion(TABLE_TOMBES).constData()));
     }
     void ecrit(const Fiche& f, qint64 cle)
     {
         if (!compagne_)
             return;
+        if (!ecrire_)
+            ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
         Identite i = f.identite;
         i.Uid = uid(f, cle);
         lierFiche(*ecrire_, *compagne_, i);
@@ -82,6 +79,11 @@ public:
     {
         if (!compagne_)
             return;
+        if (!oublier_) {
+            oublier_.emplace(
+                base_.preparer((QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id = ?1").constData()));
+            tombe_.emplace(base_.preparer(sqlInsertion(TABLE_TOMBES).constData()));
+        }
         const qint64 cle = f.*decrite_.champCle;
         oublier_->lierEntier(1, cle);
         oublier_->executer();
@@ -96,6 +98,7 @@ private:
     {
         return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
     }
+    Base& base_;
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
     std::optional<Requete> ecrire_, oublier_, tombe_;
@@ -107,42 +110,48 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
                  const LignesChargees& lignes, std::unordered_map<int, qint64>& clesAjoutees,
                  std::vector<std::pair<int, LigneChargee>>& ecrits)
 {
+    if (journal.ajoute.entrees.empty() && journal.modifie.entrees.empty() && journal.supprime.entrees.empty())
+        return;
     const SqlTable& t = sqlDe(decrite);
     EcritureIdentite<Fiche> identites(base, decrite, compagne);
-    Requete empreinte = base.preparer(
-        (QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom + " WHERE rowid = ?1").constData());
-    auto noterEcrit = [&](int slot, qint64 rowid) {
-        empreinte.lierEntier(1, rowid);
-        qint64 e = 0;
-        if (empreinte.suivante())
-            empreinte.entier(0, e);
-        empreinte.reinitialiser();
-        ecrits.emplace_back(slot, LigneChargee{rowid, e});
-    };
-    Requete ins = base.preparer(t.insertion.constData());
-    for (int slot : journal.ajoute.entrees) {
-        ecrire(ins, slot);
-        ins.executer();
-        clesAjoutees[slot] = base.dernierId();
-        noterEcrit(slot, base.dernierId());
-        identites.ecrit(table[slot], base.dernierId());
+    // Each row written gives back its new fingerprint in the same step.
+    const QByteArray empreinte = " RETURNING rowid, empreinte(" + t.colonnes + ")";
+    if (!journal.ajoute.entrees.empty()) {
+        Requete ins = base.preparer((t.insertion + empreinte).constData());
+        for (int slot : journal.ajoute.entrees) {
+            ecrire(ins, slot);
+            if (!ins.suivante())
+                conflit();
+            qint64 rowid = 0, e = 0;
+            ins.entier(0, rowid);
+            ins.entier(1, e);
+            ins.suivante();
+            ins.reinitialiser();
+            clesAjoutees[slot] = rowid;
+            ecrits.emplace_back(slot, LigneChargee{rowid, e});
+            identites.ecrit(table[slot], rowid);
+        }
     }
     // A record noted twice is written once.
     std::unordered_set<int> faits;
-    Requete del = base.preparer((QByteArray("DELETE FROM ") + decrite.nom + memeLigne(t, 1)).constData());
-    for (int slot : journal.supprime.entrees) {
-        if (!faits.insert(slot).second)
-            continue;
-        const LigneChargee& l = ligneChargee(lignes, slot);
-        del.lierEntier(1, l.rowid);
-        del.lierEntier(2, l.empreinte);
-        del.executer();
-        if (base.lignesModifiees() != 1)
-            conflit();
-        ecrits.emplace_back(slot, LigneChargee{});
-        identites.supprime(table[slot]);
+    if (!journal.supprime.entrees.empty()) {
+        Requete del = base.preparer((QByteArray("DELETE FROM ") + decrite.nom + memeLigne(t, 1)).constData());
+        for (int slot : journal.supprime.entrees) {
+            if (!faits.insert(slot).second)
+                continue;
+            const LigneChargee& l = ligneChargee(lignes, slot);
+            del.lierEntier(1, l.rowid);
+            del.lierEntier(2, l.empreinte);
+            del.executer();
+            if (base.lignesModifiees() != 1)
+                conflit();
+            ecrits.emplace_back(slot, LigneChargee{});
+            identites.supprime(table[slot]);
+        }
     }
-    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle)).constData());
+    if (journal.modifie.entrees.empty())
+        return;
+    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle) + empreinte).constData());
     for (int slot : journal.modifie.entrees) {
         const auto& rec = table[slot];
         // A deleted record is not rewritten; an added one's insert already
@@ -153,10 +162,13 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         ecrire(upd, slot);
         upd.lierEntier(t.parametreCle, l.rowid);
         upd.lierEntier(t.parametreCle + 1, l.empreinte);
-        upd.executer();
-        if (base.lignesModifiees() != 1)
-            conflit();
-        noterEcrit(slot, l.rowid);
+        if (!upd.suivante())
+            conflit();  // no row is still the one that was read
+        qint64 e = 0;
+        upd.entier(1, e);
+        upd.suivante();
+        upd.reinitialiser();
+        ecrits.emplace_back(slot, LigneChargee{l.rowid, e});
         identites.ecrit(rec, rec.*decrite.champCle);
     }
 }
@@ -165,21 +177,28 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
 // row as it was read (checked before the contacts are written).
 void verifierLiens(Base& base)
 {
+    // The keys the journals' appointments link to, then the first live
+    // contact of the file holding each (the first of twins).
+    std::unordered_map<qint64, int> liens;
+    for (const ColonneJournal* c : {&journalRendezvous.ajoute, &journalRendezvous.modifie})
+        for (int slot : c->entrees) {
+            const Rendezvous& rv = tabRendezvous[slot];
+            if (!rv.estSupprime && rv.slotContactAjoute == 0 && rv.Id_contact != 0)
+                liens.emplace(rv.Id_contact, 0);
+        }
+    if (liens.empty())
+        return;
+    for (int k = 1; k <= dernierContact; ++k) {
+        const Contact& c = tabContact[k];
+        if (c.estSupprime || c.estNouveau)
+            continue;
+        if (const auto it = liens.find(c.Id_contact); it != liens.end() && it->second == 0)
+            it->second = k;
+    }
     Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
-    // The live contacts of the file by identifier (the first of twins).
-    std::unordered_map<qint64, int> charges;
-    for (int k = dernierContact; k >= 1; --k)
-        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau)
-            charges[tabContact[k].Id_contact] = k;
-    std::unordered_set<int> verifies;
-    auto verifierLien = [&](int slot) {
-        const Rendezvous& rv = tabRendezvous[slot];
-        if (rv.estSupprime || rv.slotContactAjoute != 0 || rv.Id_contact == 0)
-            return;
-        const auto trouve = charges.find(rv.Id_contact);
-        if (trouve == charges.end() || !verifies.insert(trouve->second).second)
-            return;
-        const int contact = trouve->second;
+    for (const auto& [cle, contact] : liens) {
+        if (contact == 0)
+            continue;
         const LigneChargee& l = ligneChargee(lignesContact, contact);
         q.lierEntier(1, l.rowid);
         q.lierEntier(2, l.empreinte);
@@ -187,11 +206,7 @@ void verifierLiens(Base& base)
         q.reinitialiser();
         if (!present)
             conflit();
-    };
-    for (int slot : journalRendezvous.ajoute.entrees)
-        verifierLien(slot);
-    for (int slot : journalRendezvous.modifie.entrees)
-        verifierLien(slot);
+    }
 }
 
 template <typename Fiche>
