@@ -19,12 +19,16 @@ using platform::Requete;
 
 LignesChargees lignesContact;
 LignesChargees lignesRendezvous;
+std::vector<RangeeBrute> ignoreesContact;
+std::vector<RangeeBrute> ignoreesRendezvous;
 
 namespace {
 
 [[maybe_unused]] const bool remiseEnregistree = subEnregistrerRemise([] {
     lignesContact.clear();
     lignesRendezvous.clear();
+    ignoreesContact.clear();
+    ignoreesRendezvous.clear();
 });
 
 // The keys the contact inserts of the write under way returned, by slot.

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform { class Base; class Requete; }
+#include "platform/database.h"
 
 // Writing this run's journals into a database: the save writes them into
 // bdd.mdb, the recovery file into a copy. A change or a delete reaches
@@ -36,6 +36,13 @@ using LignesChargees = std::vector<LigneChargee>;
 extern LignesChargees lignesContact;
 extern LignesChargees lignesRendezvous;
 void noterLigne(LignesChargees& lignes, int slot, LigneChargee ligne);
+
+// The rows the load passed over (no key, a required column empty), each
+// column as stored (the key first, as sqlColonnesLues lists them): a
+// recovery file made from memory keeps them. A file seldom has any.
+using RangeeBrute = std::vector<platform::ValeurBrute>;
+extern std::vector<RangeeBrute> ignoreesContact;
+extern std::vector<RangeeBrute> ignoreesRendezvous;
 
 // What a write did to the file, for the records once it is committed: the
 // keys the inserts got and the rows written with their new fingerprints.

@@ -75,9 +75,33 @@ std::unordered_map<int, qint64> copierTable(Base& memoire, const TableBase<Fiche
     return cles;
 }
 
+// The rows the load passed over, with their key when it is free.
+template <typename Fiche>
+void copierIgnorees(Base& memoire, const TableBase<Fiche>& decrite, const std::vector<RangeeBrute>& rangees)
+{
+    if (rangees.empty())
+        return;
+    const SqlTable& t = sqlDe(decrite);
+    QByteArray valeurs;
+    for (int i = 1; i <= t.nbLues; ++i)
+        valeurs += (i > 1 ? ", ?" : "?") + QByteArray::number(i);
+    Requete ins = memoire.preparer(
+        (QByteArray("INSERT INTO ") + decrite.nom + " (" + t.colonnes + ") VALUES (" + valeurs + ")").constData());
+    for (const RangeeBrute& rangee : rangees) {
+        for (int i = 0; i < t.nbLues; ++i)
+            ins.lierBrute(i + 1, rangee[static_cast<size_t>(i)]);
+        try {
+            ins.executer();
+        } catch (const ErreurBase&) {
+            ins.lierNul(1);
+            ins.executer();  // its key is taken (or not a key): a new one
+        }
+    }
+}
+
 // The records as memory holds them, in a new file of this program's schema:
 // every live record with its own key and identity, a link to a contact added
-// this run given that contact's new key. Used when the file on disk cannot
+// this run given that contact's new key, and the rows the load passed over. Used when the file on disk cannot
 // be the recovery file's base (gone, replaced, damaged).
 void ecrireMemoire(Base& memoire)
 {
@@ -92,6 +116,8 @@ void ecrireMemoire(Base& memoire)
                         ins.lierEntier(parametreLien, cle == clesContacts.end() ? 0 : cle->second);
                     }
                 });
+    copierIgnorees(memoire, TABLE_CONTACT, ignoreesContact);
+    copierIgnorees(memoire, TABLE_RENDEZVOUS, ignoreesRendezvous);
 }
 
 // The file on disk, as one consistent image, into the memory database.

@@ -44,6 +44,14 @@ constexpr int DELAI_VERROU_MS = 3000;
              platform::Icone::Critique, QStringLiteral("Attention !"));
 }
 
+RangeeBrute rangeeBrute(const Requete& r, int n)
+{
+    RangeeBrute rangee;
+    for (int i = 0; i < n; ++i)
+        rangee.push_back(r.brute(i));
+    return rangee;
+}
+
 LigneChargee ligneLue(const Requete& r, int n)
 {
     qint64 rowid = 0;
@@ -57,8 +65,10 @@ void chargerContacts(Base& base)
     Requete r = base.preparer(sql.lecture.constData());
     qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable<TABLE_CONTACT>(r, cle))
+        if (!ligneChargeable<TABLE_CONTACT>(r, cle)) {
+            ignoreesContact.push_back(rangeeBrute(r, sql.nbLues));
             continue;
+        }
         lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
         noterLigne(lignesContact, dernierContact, ligneLue(r, sql.nbLues));
     }
@@ -80,8 +90,10 @@ void chargerRendezvous(Base& base)
     const int heureCourante = platform::maintenant().time().hour();
     qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle))
+        if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle)) {
+            ignoreesRendezvous.push_back(rangeeBrute(r, sql.nbLues));
             continue;
+        }
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
         lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
         noterLigne(lignesRendezvous, dernierRendezvous, ligneLue(r, sql.nbLues));
@@ -101,6 +113,8 @@ ResultatTransfert charger()
         subFinBaseManquante(false);
     lignesContact.clear();
     lignesRendezvous.clear();
+    ignoreesContact.clear();
+    ignoreesRendezvous.clear();
     QString avis;
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);

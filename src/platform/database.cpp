@@ -223,6 +223,30 @@ void Requete::lierEntier(int index, qint64 valeur)
         echec(rc);
 }
 
+void LibererValeur::operator()(sqlite3_value* v) const
+{
+    sqlite3_value_free(v);
+}
+
+void Requete::lierBrute(int index, const ValeurBrute& valeur)
+{
+    const int rc = sqlite3_bind_value(stmt_, index, valeur.get());
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+void Requete::lierNul(int index)
+{
+    const int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+ValeurBrute Requete::brute(int colonne) const
+{
+    return ValeurBrute(sqlite3_value_dup(sqlite3_column_value(stmt_, colonne)));
+}
+
 void Requete::executer()
 {
     const int rc = sqlite3_step(stmt_);
