@@ -15,6 +15,16 @@
 
 namespace {
 
+// The first column of every row of a query on a recovery file.
+QStringList premieresColonnes(platform::Base& b, const char* requete)
+{
+    QStringList l;
+    platform::Requete q = b.preparer(requete);
+    while (q.suivante())
+        l << q.texte(0);
+    return l;
+}
+
 class RepriseTest : public CorvaneTest {
 protected:
     void SetUp() override
@@ -109,13 +119,7 @@ TEST_F(RepriseTest, TheRecoveryFileIsTheLoadedFileWithTheRunApplied)
     const QString chemin = fctEcrireRecuperation();
     ASSERT_FALSE(chemin.isEmpty());
     platform::Base b(chemin, platform::Base::Mode::LectureSeule);
-    auto rangees = [&b](const char* requete) {
-        QStringList l;
-        platform::Requete q = b.preparer(requete);
-        while (q.suivante())
-            l << q.texte(0);
-        return l;
-    };
+    auto rangees = [&b](const char* requete) { return premieresColonnes(b, requete); };
     EXPECT_EQ(rangees("SELECT Id_contact || ':' || Nom FROM contact ORDER BY rowid"),
               (QStringList{"1:Ancien", "3:Gardé", "4:Nouveau"}));
     EXPECT_EQ(rangees("SELECT r.Titre || ':' || coalesce(c.Nom, '-') FROM rendezvous r"
@@ -150,13 +154,7 @@ TEST_F(RepriseTest, TheRecoveryFileFollowsTheSavesAndSurvivesAFileReplaced)
         const QString chemin = fctEcrireRecuperation();
         ASSERT_FALSE(chemin.isEmpty());
         platform::Base b(chemin, platform::Base::Mode::LectureSeule);
-        auto rangees = [&b](const char* requete) {
-            QStringList l;
-            platform::Requete q = b.preparer(requete);
-            while (q.suivante())
-                l << q.texte(0);
-            return l;
-        };
+        auto rangees = [&b](const char* requete) { return premieresColonnes(b, requete); };
         EXPECT_EQ(rangees("SELECT Id_contact || ':' || Nom FROM contact ORDER BY Id_contact"),
                   (QStringList{"1:Changé", "3:Gardé", "4:Sauvé"}))
             << remplace;
