@@ -21,6 +21,7 @@ LignesChargees lignesContact;
 LignesChargees lignesRendezvous;
 std::vector<RangeeBrute> ignoreesContact;
 std::vector<RangeeBrute> ignoreesRendezvous;
+ContactsCharges contactsCharges;
 
 namespace {
 
@@ -29,6 +30,7 @@ namespace {
     lignesRendezvous.clear();
     ignoreesContact.clear();
     ignoreesRendezvous.clear();
+    contactsCharges = {};
 });
 
 // The keys the contact inserts of the write under way returned, by slot.
@@ -192,12 +194,32 @@ void verifierLiens(Base& base)
         }
     if (liens.empty())
         return;
-    for (int k = 1; k <= dernierContact; ++k) {
-        const Contact& c = tabContact[k];
-        if (c.estSupprime || c.estNouveau)
-            continue;
-        if (const auto it = liens.find(c.Id_contact); it != liens.end() && it->second == 0)
-            it->second = k;
+    const auto vivantDuFichier = [](int k) { return !tabContact[k].estSupprime && !tabContact[k].estNouveau; };
+    if (contactsCharges.clesCroissantes) {
+        // The loaded contacts hold their keys in increasing order: each key
+        // is found by halves among them, then among the few added since.
+        for (auto& [cle, contact] : liens) {
+            int bas = 1, haut = contactsCharges.nombre + 1;
+            while (bas < haut) {
+                const int milieu = bas + (haut - bas) / 2;
+                if (tabContact[milieu].Id_contact < cle)
+                    bas = milieu + 1;
+                else
+                    haut = milieu;
+            }
+            if (bas <= contactsCharges.nombre && tabContact[bas].Id_contact == cle && vivantDuFichier(bas))
+                contact = bas;
+            for (int k = contactsCharges.nombre + 1; contact == 0 && k <= dernierContact; ++k)
+                if (tabContact[k].Id_contact == cle && vivantDuFichier(k))
+                    contact = k;
+        }
+    } else {
+        for (int k = 1; k <= dernierContact; ++k) {
+            if (!vivantDuFichier(k))
+                continue;
+            if (const auto it = liens.find(tabContact[k].Id_contact); it != liens.end() && it->second == 0)
+                it->second = k;
+        }
     }
     Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
     for (const auto& [cle, contact] : liens) {

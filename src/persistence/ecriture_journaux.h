@@ -37,6 +37,15 @@ extern LignesChargees lignesContact;
 extern LignesChargees lignesRendezvous;
 void noterLigne(LignesChargees& lignes, int slot, LigneChargee ligne);
 
+// How many contacts the load read, and whether their keys increase with
+// their slots (a file whose key is its row number): a link is then checked
+// without passing over the whole address book.
+struct ContactsCharges {
+    int nombre = 0;
+    bool clesCroissantes = true;
+};
+extern ContactsCharges contactsCharges;
+
 // The rows the load passed over (no key, a required column empty), each
 // column as stored (the key first, as sqlColonnesLues lists them): a
 // recovery file made from memory keeps them. A file seldom has any.

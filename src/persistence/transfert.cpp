@@ -69,6 +69,8 @@ void chargerContacts(Base& base)
             ignoreesContact.push_back(rangeeBrute(r, sql.nbLues));
             continue;
         }
+        if (dernierContact > 0 && tabContact[dernierContact].Id_contact >= cle)
+            contactsCharges.clesCroissantes = false;
         lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
         noterLigne(lignesContact, dernierContact, ligneLue(r, sql.nbLues));
     }
@@ -137,7 +139,9 @@ ResultatTransfert charger()
         if (!t)
             t.emplace(base);
         exigerTables(base);
+        contactsCharges = {};
         chargerContacts(base);
+        contactsCharges.nombre = dernierContact;
         chargerRendezvous(base);
         if (examen.toutesPresentes)
             subLireIdentites(base);

@@ -342,6 +342,38 @@ TEST_F(SauvegardeTest, ALinkToAContactAddedThisRunGetsItsKey)
     EXPECT_EQ(lignes("SELECT Id_contact FROM rendezvous"), QStringList{"3"});
 }
 
+// A link written must name its contact's row as it was read, whether the
+// file keeps its contacts in key order (found by halves) or not.
+TEST_F(SauvegardeTest, ALinkToAContactChangedElsewhereRefusesTheSave)
+{
+    const struct {
+        const char* nom;
+        const char* contacts;
+        const char* ailleurs;
+        bool reussi;
+    } cas[] = {
+        {"in key order, unchanged", "(1, 'A', 'P'), (2, 'B', 'P'), (7, 'C', 'P')", "", true},
+        {"in key order, changed", "(1, 'A', 'P'), (2, 'B', 'P'), (7, 'C', 'P')",
+         "UPDATE contact SET Note = 'x' WHERE Id_contact = 7", false},
+        {"out of order, unchanged", "(9, 'A', 'P'), (7, 'C', 'P'), (2, 'B', 'P')", "", true},
+        {"out of order, changed", "(9, 'A', 'P'), (7, 'C', 'P'), (2, 'B', 'P')",
+         "UPDATE contact SET Note = 'x' WHERE Id_contact = 7", false},
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        sql("DELETE FROM contact; DELETE FROM rendezvous");
+        sql(QStringLiteral("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES %1").arg(c.contacts));
+        subTransfert(false);
+        const int r = noterAjoutRendezvous();
+        tabRendezvous[r] = Rendezvous{"06/03/2004", "14:00", "15:00", "Avec C", "", 0, 7, 0, true};
+        if (*c.ailleurs)
+            sql(QString::fromUtf8(c.ailleurs));
+        const ResultatTransfert resultat = subTransfert(true);
+        EXPECT_EQ(resultat.reussi, c.reussi) << c.nom;
+        EXPECT_EQ(compter("rendezvous"), c.reussi ? 1 : 0) << c.nom;
+    }
+}
+
 TEST_F(SauvegardeTest, TriggersAndViewsOfTheFileNeverAct)
 {
     contactsEnBase({"A", "B"});
