@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 
 #include <QApplication>
@@ -267,6 +268,57 @@ void save_raw_sqlite(benchmark::State& state)
     }
 }
 BENCHMARK(save_raw_sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One changed appointment in the large diary: the automatic save's usual
+// work, with the diary loaded once (saves may follow one another in a run).
+void save_one_change_large(benchmark::State& state)
+{
+    cheminGrand();
+    platform::services().dossierProgramme = [] { return dossier().filePath("grand"); };
+    resetProgramState();
+    strAujourdhui = QStringLiteral("05/05/2004");
+    subTransfert(false);
+    const int slot = dernierRendezvous / 2;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Rendezvous rv = tabRendezvous[slot];
+        rv.Titre = QStringLiteral("Réunion de suivi, version %1").arg(++n);
+        fctModifierRendezvous(slot, rv);
+        state.ResumeTiming();
+        const auto r = subTransfert(true);
+        if (!r.reussi)
+            state.SkipWithError(r.raison.toStdString().c_str());
+    }
+    resetProgramState();
+}
+BENCHMARK(save_one_change_large)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same one-row change with bare SQLite on the same file.
+void save_one_row_raw_sqlite(benchmark::State& state)
+{
+    const std::string chemin = cheminGrand().toStdString();
+    const std::string texte = "Réunion de suivi du projet, nouvelle version";
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
+                               " Description=?5, Priorite=?6, Id_contact=?7 WHERE Id_rendezvous = ?8",
+                           -1, &s, nullptr);
+        for (int c = 1; c <= 5; ++c)
+            sqlite3_bind_text(s, c, texte.data(), static_cast<int>(texte.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 6, 1);
+        sqlite3_bind_int(s, 7, 1);
+        sqlite3_bind_int(s, 8, 50000);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(save_one_row_raw_sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "persistence/sauvegarde.h"
 
 #include "persistence/emplacement.h"
 #include "platform/canal_instance.h"
@@ -130,6 +131,7 @@ int lancerCorvane(int argc, char** argv)
     polices.join();
     if (quitterApplication)
         return 0;  // asked to stop while starting: already saved and done
+    installerSauvegardeAuto();
     installerRappels();
     if (platform::ligneCommande() != QStringLiteral("-debut"))
         principal->show();

@@ -2,6 +2,7 @@
 
 #include "exchange/commandes_echange.h"
 #include "persistence/reprise.h"
+#include "persistence/sauvegarde.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
 

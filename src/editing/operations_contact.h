@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ajouts.h"
+#include "store/operations.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "editing/panneaux_rv.h"
 #include "platform/services.h"
 #include "widgets/saisie.h"
-#include "store/ajouts.h"
+#include "store/operations.h"
 #include "store/operations.h"
 #include "store/horaires.h"
 #include "store/occurrences_agenda.h"

@@ -32,6 +32,7 @@ struct ResultatImport {
     QString message;      // the summary, or why the file was refused
     int ajoutes = 0;
     int dejaPresents = 0;
+    int misAJour = 0;  // found by their UID and changed as the file says
     int ignores = 0;
 };
 

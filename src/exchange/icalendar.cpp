@@ -6,6 +6,7 @@
 #include "exchange/fuseaux.h"
 #include "exchange/lecture.h"
 #include "exchange/lignes_calendrier.h"
+#include "exchange/proprietes_gardees.h"
 #include "exchange/repetitions.h"
 #include "exchange/silence_libical.h"
 #include "platform/services.h"
@@ -180,6 +181,7 @@ ResultatExport fctExporterAgenda()
             icalcomponent_add_property(ev, a);
             icalcomponent_add_property(ev, icalproperty_new_relatedto(uid.toUtf8().constData()));
         }
+        fctAjouterProprietesEvenement(ev, rv.identite.Proprietes);
         icalcomponent_add_component(cal.get(), ev);
         ++r.nombre;
     });
@@ -456,6 +458,13 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
                                 || icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
             if (!repete) {
                 lecture.rendezvous.push_back(occurrence(e, *debut, duree, finConnue));
+                // A single event is one record: its UID finds it again (an
+                // occurrence of a repeated one shares its event's UID).
+                if (const char* uid = icalcomponent_get_uid(ev))
+                    lecture.rendezvous.back().record.identite.Uid =
+                        fctTexteStockable(QString::fromUtf8(uid)).trimmed();
+                lecture.rendezvous.back().record.identite.Proprietes =
+                    fctTexteStockable(fctProprietesEvenement(ev));
                 continue;
             }
             // The occurrences, in the event's own time form, then filtered by date.

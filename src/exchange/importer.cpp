@@ -4,10 +4,12 @@
 #include "exchange/echange.h"
 #include "exchange/fichier_import.h"
 #include "exchange/import_differe.h"
+#include "exchange/import_uid.h"
 #include "exchange/lecture.h"
 #include "exchange/lignes_ignorees.h"
+#include "exchange/proprietes_gardees.h"
 #include "platform/services.h"
-#include "store/ajouts.h"
+#include "store/operations.h"
 #include "store/changements.h"
 #include "store/regles.h"
 #include "store/state.h"
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSignalBlocker>
 
 using namespace echange;
 
@@ -45,8 +46,30 @@ QString resume(const ResultatImport& r, const QString& singulier, const QString&
     const auto accord = [](int n, const QString& mot) { return QString::number(n) + u' ' + mot + (n > 1 ? QStringLiteral("s") : QString()); };
     return QString::number(r.ajoutes) + u' ' + (r.ajoutes > 1 ? plurielNom : singulier) + QStringLiteral(" importé")
            + (r.ajoutes > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(", ")
+           + (r.misAJour ? QString::number(r.misAJour) + QStringLiteral(" mis à jour, ") : QString())
            + accord(r.dejaPresents, QStringLiteral("déjà présent")) + QStringLiteral(", ")
            + accord(r.ignores, QStringLiteral("ignoré")) + raisons(ignores);
+}
+
+// "3 propriétés non affichées gardées avec les fiches (BDAY, PHOTO, URL)":
+// what the records brought that no shown field holds is counted, not lost.
+QString gardees(const QStringList& noms)
+{
+    if (noms.isEmpty())
+        return {};
+    QStringList distincts = noms;
+    distincts.removeDuplicates();
+    const bool plusieurs = noms.size() > 1;
+    return QStringLiteral(".\n%1 propriété%2 non affichée%2 gardée%2 avec les fiches (%3)")
+        .arg(noms.size())
+        .arg(plusieurs ? QStringLiteral("s") : QString())
+        .arg(distincts.join(QStringLiteral(", ")));
+}
+
+Contact avecUid(Contact c, const QString& uid)
+{
+    c.identite.Uid = uid;
+    return c;
 }
 
 QString cleRendezvous(const Rendezvous& rv)
@@ -63,14 +86,20 @@ ResultatImport ajouterContacts(const LectureVCard& lecture)
     const auto cle = [](const Contact& c) { return c.Nom + u'\n' + c.Prenom; };
     QSet<QString> presents;
     pourChaqueContact([&](int k) { presents.insert(cle(tabContact[k])); });
+    IndexUid parUid = IndexUid::contacts();
+    QStringList noms;
     for (const Lu<Contact>& lu : lecture.contacts) {
         if (!lu.ignore.isEmpty()) {
             ++r.ignores;
             ignores << lu.ignore;
+        } else if (const int k = parUid.slot(lu.uidContact)) {
+            ++(fctRapprocherContact(k, lu.record) == Rapprochement::MisAJour ? r.misAJour : r.dejaPresents);
         } else if (presents.contains(cle(lu.record))) {
             ++r.dejaPresents;
-        } else if (fctAjouterContactVerifie(lu.record).reussi()) {
+        } else if (const ResultatAjout a = fctAjouterContactVerifie(avecUid(lu.record, lu.uidContact)); a.reussi()) {
             presents.insert(cle(lu.record));
+            parUid.ajouter(lu.uidContact, a.slot);
+            noms << fctNomsProprietes(lu.record.identite.Proprietes);
             ++r.ajoutes;
         } else {
             ++r.ignores;
@@ -78,7 +107,7 @@ ResultatImport ajouterContacts(const LectureVCard& lecture)
         }
     }
     r.reussi = true;
-    r.message = resume(r, QStringLiteral("contact"), QStringLiteral("contacts"), ignores) + u'.'
+    r.message = resume(r, QStringLiteral("contact"), QStringLiteral("contacts"), ignores) + gardees(noms) + u'.'
                 + fctResumeLignesIgnorees(lecture.lignesIgnorees);
     return r;
 }
@@ -99,6 +128,8 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         if (!c.Email.isEmpty())
             parEmail.insert(c.Email.trimmed().toLower(), k);
     });
+    IndexUid rendezvousParUid = IndexUid::rendezvous();
+    QStringList noms;
     for (const Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (!lu.ignore.isEmpty()) {
             ++r.ignores;
@@ -108,6 +139,10 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         if (lu.record.Titre.isEmpty()) {
             ++r.ignores;
             ignores << QStringLiteral("sans titre, le %1").arg(lu.record.Date);
+            continue;
+        }
+        if (const int k = rendezvousParUid.slot(lu.record.identite.Uid)) {
+            ++(fctRapprocherRendezvous(k, lu.record) == Rapprochement::MisAJour ? r.misAJour : r.dejaPresents);
             continue;
         }
         const QString cle = cleRendezvous(lu.record);
@@ -121,7 +156,9 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         // while it has none (added in this run, by hand or by an earlier import).
         rv.Id_contact = 0;
         rv.slotContactAjoute = lie;
-        if (fctAjouterRendezvous(rv).reussi()) {
+        if (const ResultatAjout a = fctAjouterRendezvous(rv); a.reussi()) {
+            rendezvousParUid.ajouter(rv.identite.Uid, a.slot);
+            noms << fctNomsProprietes(rv.identite.Proprietes);
             presents.insert(cle);
             ++r.ajoutes;
         }
@@ -161,7 +198,7 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     if (!lecture.zonesInconnues.isEmpty())
         r.message += QStringLiteral(".\nFuseaux horaires inconnus, lus en heure locale : %1")
                          .arg(lecture.zonesInconnues.mid(0, 5).join(QStringLiteral(", ")));
-    r.message += u'.';
+    r.message += gardees(noms) + u'.';
     r.message += fctResumeLignesIgnorees(lecture.lignesIgnorees);
     return r;
 }
@@ -227,13 +264,11 @@ ResultatImport fctTerminerImport(const ImportPrepare& p)
     if (p.refus)
         return refus(*p.refus);
     ResultatImport r;
-    // One redraw for the whole import, not one per record.
+    // One change set for the whole import, so one redraw, not one per record.
     {
-        const QSignalBlocker silence(&changements());
+        const LotChangements lot(Origine::Import);
         r = p.carnet ? ajouterContacts(p.contacts) : ajouterRendezvous(p.agenda);
     }
-    if (r.ajoutes > 0)
-        signalerChangement();
     return r;
 }
 

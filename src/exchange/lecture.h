@@ -20,7 +20,7 @@ template <typename Record>
 struct Lu {
     Record record;
     QString ignore;      // why it cannot be added; empty when it can
-    QString uidContact;  // appointments: the linked contact, as the file names it
+    QString uidContact;  // a card: its own UID; an appointment: its linked contact's, as the file names it
     QString nomContact;
     QString emailContact;
 };

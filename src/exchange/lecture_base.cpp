@@ -3,6 +3,7 @@
 #include "exchange/lecture_base.h"
 
 #include "store/textes.h"
+#include "persistence/identites.h"
 #include "persistence/requetes.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
@@ -36,6 +37,9 @@ bool fctChargerLectureSeule(QString& raison)
             lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
             rv.Titre = fctCouperTitre(rv.Titre);
         }
+        // Each record's own UID, as the running program exports it.
+        if (fctExaminerCompagnes(base).toutesPresentes)
+            subLireIdentites(base);
         t.valider();
     } catch (const platform::ErreurBase& e) {
         raison = QStringLiteral("Impossible de lire la base de données « %1 » : %2")

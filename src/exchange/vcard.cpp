@@ -4,37 +4,32 @@
 #include "exchange/caracteres.h"
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
+#include "exchange/proprietes_gardees.h"
 #include "store/regles.h"
 #include "store/state.h"
 
 #include <QStringDecoder>
-#include <QUuid>
 
 namespace echange {
 
-namespace {
-
-const QUuid ESPACE_UID(QStringLiteral("{6b1f3c1e-2a57-4c8e-9d4e-5f0c2f6a9b31}"));
-
-QString uidDe(const QString& cle)
-{
-    return QStringLiteral("urn:uuid:") + QUuid::createUuidV5(ESPACE_UID, cle).toString(QUuid::WithoutBraces);
-}
-
-} // namespace
-
 QString fctUidPourContact(const Contact& c)
 {
-    // A stored contact keeps its key for good; one not yet saved is known by its name.
-    return uidDe(c.Id_contact > 0 ? QStringLiteral("contact/%1").arg(c.Id_contact)
-                                  : QStringLiteral("contact/") + c.Nom + u'\n' + c.Prenom);
+    // A record's own UID; a record with none yet (a test's, a file's row
+    // read without identities) gets the one the exports have always given:
+    // a stored contact keeps its key for good; one not yet saved is known by its name.
+    if (!c.identite.Uid.isEmpty())
+        return c.identite.Uid;
+    return c.Id_contact > 0 ? fctUidDerive("contact", c.Id_contact)
+                            : fctUidDeTexte(QStringLiteral("contact/") + c.Nom + u'\n' + c.Prenom);
 }
 
 QString uidRendezvous(const Rendezvous& rv)
 {
-    return uidDe(rv.Id_rendezvous > 0 ? QStringLiteral("rendezvous/%1").arg(rv.Id_rendezvous)
-                                      : QStringLiteral("rendezvous/") + rv.Date + u'\n' + rv.Heure_debut
-                                            + u'\n' + rv.Titre);
+    if (!rv.identite.Uid.isEmpty())
+        return rv.identite.Uid;
+    return rv.Id_rendezvous > 0 ? fctUidDerive("rendezvous", rv.Id_rendezvous)
+                                : fctUidDeTexte(QStringLiteral("rendezvous/") + rv.Date + u'\n' + rv.Heure_debut
+                                                + u'\n' + rv.Titre);
 }
 
 namespace {
@@ -103,8 +98,11 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     Lu<Contact> lu;
     QString nomComplet;
     QStringList emails, telephones;
+    QStringList gardees;  // what no shown field holds, kept with the record
     bool organisation = false;
     const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
+    // A line kept as it came, but never with a control character in it.
+    const auto garder = [&](const LigneContenu& l) { gardees << fctTexteStockable(fctLigneBrute(l)); };
     const auto traiter = [&](const LigneContenu& l) -> std::optional<ErreurFichier> {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
@@ -116,6 +114,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             nomComplet.clear();
             emails.clear();
             telephones.clear();
+            gardees.clear();
             organisation = false;
             return std::nullopt;
         }
@@ -159,6 +158,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             }
             for (const QString& t : telephones)
                 ajouterNote(c, QStringLiteral("Autre téléphone : ") + t);
+            c.identite.Proprietes = gardees.join(QStringLiteral("\r\n"));
             lecture.contacts.push_back(lu);
             return std::nullopt;
         }
@@ -174,8 +174,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
         }
         const QByteArray encodage = l.parametre("ENCODING").toUpper();
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
-            || l.nom == "KEY")
-            return std::nullopt;  // pictures and keys have no place here
+            || l.nom == "KEY") {
+            garder(l);  // pictures and keys are not shown, but kept
+            return std::nullopt;
+        }
         Decodage d = decoder(l, version.isEmpty() || version == "2.1");
         if (d.illisible) {
             ignorer(l.parametre("CHARSET").isEmpty()
@@ -200,8 +202,10 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             organisation = true;
             c.Societe = fctTexteStockable(fctDecouper(d.texte, u';').value(0));
         } else if (l.nom == "ADR") {
-            if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
-                return std::nullopt;  // the first address is kept
+            if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty()) {
+                garder(l);  // the first address is shown, the others kept
+                return std::nullopt;
+            }
             QStringList a = fctDecouper(d.texte, u';');
             for (QString& partie : a)
                 partie = fctTexteStockable(partie);
@@ -229,6 +233,8 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             ajouterNote(c, fctTexteStockable(fctDesechapper(d.texte)));
         } else if (l.nom == "UID") {
             lu.uidContact = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
+        } else if (!fctProprieteCarteLue(l.nom)) {
+            garder(l);
         }
         return std::nullopt;
     };
@@ -307,6 +313,7 @@ ResultatExport fctExporterContacts(bool vcard3)
         siPresent(vcard3 ? QStringLiteral("TEL;TYPE=CELL") : QStringLiteral("TEL;TYPE=cell"), c.Portable);
         siPresent(vcard3 ? QStringLiteral("EMAIL;TYPE=INTERNET") : QStringLiteral("EMAIL"), c.Email);
         siPresent(QStringLiteral("NOTE"), c.Note);
+        fctEcrireProprietesCarte(s, c.identite.Proprietes);
         ligne(QStringLiteral("END"), QStringLiteral("VCARD"));
     });
     return r;

@@ -18,6 +18,7 @@ struct Colonne {
     const char* nom;
     ChampColonne<Fiche> champ;
     bool requise = false;  // a row with this column empty is left in the file, never loaded
+    bool unique = false;   // the file refuses two rows with the same value
 };
 
 template <typename Fiche>
@@ -26,6 +27,7 @@ struct TableBase {
     const char* cle;  // the identifier column, given by the database
     qint64 Fiche::*champCle;
     std::span<const Colonne<Fiche>> colonnes;  // the columns the program writes
+    bool cleDonnee = false;  // a companion's key: the described record's key, not the database's
 };
 
 inline constexpr Colonne<Contact> COLONNES_CONTACT[] = {
@@ -58,3 +60,42 @@ inline constexpr TableBase<Contact> TABLE_CONTACT{"contact", "Id_contact", &Cont
                                                   COLONNES_CONTACT};
 inline constexpr TableBase<Rendezvous> TABLE_RENDEZVOUS{"rendezvous", "Id_rendezvous",
                                                         &Rendezvous::Id_rendezvous, COLONNES_RENDEZVOUS};
+
+// Beside the two described tables, which stay exactly as an older Corvane
+// reads and writes them, the file keeps each record's identity in a
+// companion table keyed by the record's key, and the deleted records'
+// tombstones. A record without a companion row (a row of a file from before
+// identities, or written by an older Corvane) has the UID derived from its
+// key (fctUidDerive) and no known change time; its row is written the first
+// time the record changes. Later companions (a synchronisation's per-item
+// state: href, ETag, fingerprint at the last exchange) are declared here the
+// same way and keyed the same way.
+inline constexpr Colonne<Identite> COLONNES_IDENTITE[] = {
+    {"Uid", &Identite::Uid, true, true},
+    {"Modifie", &Identite::Modifie},
+    {"Proprietes", &Identite::Proprietes},
+    {"Horaire", &Identite::Horaire},
+};
+inline constexpr TableBase<Identite> IDENTITE_CONTACT{"contact_identite", "Id", nullptr, COLONNES_IDENTITE, true};
+inline constexpr TableBase<Identite> IDENTITE_RENDEZVOUS{"rendezvous_identite", "Id", nullptr, COLONNES_IDENTITE,
+                                                         true};
+
+// A deleted record: its UID, its table's name and when it was deleted, so a
+// copy elsewhere (an export re-imported, a server) learns it is gone.
+struct Tombe {
+    QString Uid;
+    QString Fiche;
+    qint64 Supprime = 0;  // milliseconds since 1970 UTC
+    qint64 Id = 0;
+};
+inline constexpr Colonne<Tombe> COLONNES_TOMBE[] = {
+    {"Uid", &Tombe::Uid, true},
+    {"Fiche", &Tombe::Fiche, true},
+    {"Supprime", &Tombe::Supprime},
+};
+inline constexpr TableBase<Tombe> TABLE_TOMBES{"suppression", "Id", &Tombe::Id, COLONNES_TOMBE};
+
+// The file's schema version (PRAGMA user_version): 0 is the described tables
+// alone, 1 adds the companions above. Each new version is one more step of
+// the upgrade at load (persistence/identites.cpp).
+inline constexpr int VERSION_SCHEMA = 1;

@@ -1,7 +1,7 @@
 #include "persistence/emplacement.h"
 
 #include "persistence/schema.h"
-#include "persistence/transfert.h"
+#include "persistence/raison_erreur.h"
 #include "platform/database.h"
 #include "platform/fichier_ordinaire.h"
 #include "platform/services.h"

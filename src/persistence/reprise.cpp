@@ -1,7 +1,10 @@
 #include "persistence/reprise.h"
 
+#include "persistence/ecriture_journaux.h"
+#include "persistence/emplacement.h"
+#include "persistence/raison_erreur.h"
+#include "persistence/requetes.h"
 #include "persistence/schema.h"
-#include "persistence/transfert.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/state.h"
@@ -12,60 +15,152 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool quitterSansQuestion = false;
+using platform::Base;
+using platform::ErreurBase;
+using platform::Requete;
 
 namespace {
 
 const QString TITRE = QStringLiteral("Attention !");
 
-// How far the end of this run has come, for a stop that arrives while a
-// question waits.
-bool sauvegardeFaite = false;
 bool secoursEcrit = false;
 
-[[maybe_unused]] const bool remiseEnregistree = subEnregistrerRemise([] {
-    quitterSansQuestion = false;
-    sauvegardeFaite = false;
-    secoursEcrit = false;
-});
+[[maybe_unused]] const bool remiseEnregistree = subEnregistrerRemise([] { secoursEcrit = false; });
 
-// The database the recovery file holds: the file as it was loaded (every
-// row, every key) with this run's journals applied, as the save would have.
+// One table's live records, each with its own key (twins of a keyless
+// table get a key of their own) and its identity; lier may bind more before
+// each insert. The slots' keys in the copy.
+template <typename Fiche, typename Lier>
+std::unordered_map<int, qint64> copierTable(Base& memoire, const TableBase<Fiche>& decrite,
+                                            const TableBase<Identite>& compagne, void (*ecrire)(Requete&, int),
+                                            const TableExtensible<Fiche>& table, int dernier, Lier lier)
+{
+    const int parametreCle = nbColonnesLues(decrite);
+    Requete avecCle = memoire.preparer(sqlInsertionAvecCle(decrite).constData());
+    Requete sansCle = memoire.preparer(sqlInsertion(decrite).constData());
+    Requete identite = memoire.preparer(sqlInsertionAvecCle(compagne, "INSERT OR REPLACE").constData());
+    std::unordered_set<qint64> clesPrises;
+    std::unordered_map<int, qint64> cles;
+    for (int k = 1; k <= dernier; ++k) {
+        const Fiche& f = table[k];
+        if (f.estSupprime)
+            continue;
+        const qint64 cle = f.*decrite.champCle;
+        const bool garder = cle > 0 && clesPrises.insert(cle).second;
+        Requete& ins = garder ? avecCle : sansCle;
+        ecrire(ins, k);
+        lier(ins, k);
+        if (garder)
+            ins.lierEntier(parametreCle, cle);
+        ins.executer();
+        const qint64 donnee = memoire.dernierId();
+        cles[k] = donnee;
+        Identite i = f.identite;
+        if (i.Uid.isEmpty())
+            i.Uid = fctUidDerive(decrite.nom, garder ? cle : donnee);
+        lierFiche(identite, compagne, i);
+        identite.lierEntier(nbColonnesLues(compagne), donnee);
+        identite.executer();
+    }
+    return cles;
+}
+
+// The rows the load passed over, with their key when it is free.
+template <typename Fiche>
+void copierIgnorees(Base& memoire, const TableBase<Fiche>& decrite, const std::vector<RangeeBrute>& rangees)
+{
+    if (rangees.empty())
+        return;
+    const SqlTable& t = sqlDe(decrite);
+    QByteArray valeurs;
+    for (int i = 1; i <= t.nbLues; ++i)
+        valeurs += (i > 1 ? ", ?" : "?") + QByteArray::number(i);
+    Requete ins = memoire.preparer(
+        (QByteArray("INSERT INTO ") + decrite.nom + " (" + t.colonnes + ") VALUES (" + valeurs + ")").constData());
+    for (const RangeeBrute& rangee : rangees) {
+        for (int i = 0; i < t.nbLues; ++i)
+            ins.lierBrute(i + 1, rangee[static_cast<size_t>(i)]);
+        try {
+            ins.executer();
+        } catch (const ErreurBase&) {
+            ins.lierNul(1);
+            ins.executer();  // its key is taken (or not a key): a new one
+        }
+    }
+}
+
+// The records as memory holds them, in a new file of this program's schema:
+// every live record with its own key and identity, a link to a contact added
+// this run given that contact's new key, and the rows the load passed over. Used when the file on disk cannot
+// be the recovery file's base (gone, replaced, damaged).
+void ecrireMemoire(Base& memoire)
+{
+    memoire.executer(schemaBdd().constData());
+    const auto clesContacts = copierTable(memoire, TABLE_CONTACT, IDENTITE_CONTACT, &subEcrireContact, tabContact,
+                                          dernierContact, [](Requete&, int) {});
+    static const int parametreLien = parametreColonne(TABLE_RENDEZVOUS, "Id_contact");
+    copierTable(memoire, TABLE_RENDEZVOUS, IDENTITE_RENDEZVOUS, &subEcrireRendezvous, tabRendezvous,
+                dernierRendezvous, [&](Requete& ins, int k) {
+                    if (const int lie = tabRendezvous[k].slotContactAjoute; lie != 0) {
+                        const auto cle = clesContacts.find(lie);
+                        ins.lierEntier(parametreLien, cle == clesContacts.end() ? 0 : cle->second);
+                    }
+                });
+    copierIgnorees(memoire, TABLE_CONTACT, ignoreesContact);
+    copierIgnorees(memoire, TABLE_RENDEZVOUS, ignoreesRendezvous);
+}
+
+// The file on disk, as one consistent image, into the memory database.
+void copierDisque(Base& memoire)
+{
+    Base disque(fctCheminBase(), Base::Mode::LectureSeule);
+    disque.delaiOccupation(1000);
+    platform::Transaction lecture(disque);
+    qint64 taille = 0;
+    unsigned char* octets = disque.image(taille);
+    const int rc = sqlite3_deserialize(memoire.brut(), "main", octets, taille, taille,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK)
+        throw ErreurBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// The database the recovery file holds: the file on disk (every row, every
+// key, every row the load passed over) with the journals applied as the save
+// would have; when the disk no longer holds what was saved (gone, replaced,
+// changed by another program, unreadable), the records as memory holds them.
+// Nothing but the journals is kept in memory for it.
 QByteArray imageRecuperation()
 {
-    platform::Base memoire(QStringLiteral(":memory:"), platform::Base::Mode::Creation);
-    const QByteArray& chargee = fctCopieChargee();
-    if (chargee.isEmpty()) {
-        memoire.executer(schemaBdd().constData());  // nothing was loaded: only this run's additions
-    } else {
-        const auto taille = static_cast<sqlite3_int64>(chargee.size());
-        auto* octets = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(taille)));
-        if (!octets)
-            throw platform::ErreurBase(SQLITE_NOMEM, QStringLiteral("mémoire insuffisante"));
-        std::memcpy(octets, chargee.constData(), static_cast<size_t>(taille));
-        // A file kept in write-ahead mode is read here as an ordinary one.
-        if (taille > 19 && octets[18] == 2 && octets[19] == 2)
-            octets[18] = octets[19] = 1;
-        const int rc = sqlite3_deserialize(memoire.brut(), "main", octets, taille, taille,
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
-        if (rc != SQLITE_OK)
-            throw platform::ErreurBase(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    std::unique_ptr<Base> memoire;
+    try {
+        memoire = std::make_unique<Base>(QStringLiteral(":memory:"), Base::Mode::Creation);
+        copierDisque(*memoire);
+        platform::Transaction t(*memoire);
+        subEcrireJournaux(*memoire);
+        t.valider();
+    } catch (const ErreurBase&) {
+        memoire.reset();
+    } catch (const ConflitSauvegarde&) {
+        memoire.reset();
     }
-    {
-        platform::Transaction t(memoire);
-        subEcrireJournaux(memoire);
+    if (!memoire) {
+        memoire = std::make_unique<Base>(QStringLiteral(":memory:"), Base::Mode::Creation);
+        platform::Transaction t(*memoire);
+        ecrireMemoire(*memoire);
         t.valider();
     }
-    sqlite3_int64 taille = 0;
-    unsigned char* octets = sqlite3_serialize(memoire.brut(), "main", &taille, 0);
-    if (!octets)
-        throw platform::ErreurBase(SQLITE_NOMEM, QStringLiteral("mémoire insuffisante"));
+    qint64 taille = 0;
+    unsigned char* octets = memoire->image(taille);
     QByteArray image(reinterpret_cast<const char*>(octets), static_cast<qsizetype>(taille));
     sqlite3_free(octets);
     return image;
@@ -94,7 +189,7 @@ int creerExclusif(const QString& chemin)
 {
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat infos {};
-    if (::stat(QFile::encodeName(cheminBase()).constData(), &infos) == 0)
+    if (::stat(QFile::encodeName(fctCheminBase()).constData(), &infos) == 0)
         mode = infos.st_mode & 0777;
     const int fd = ::open(QFile::encodeName(chemin).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -164,7 +259,7 @@ QString dossierSecours()
 
 QString fctRecuperationRecente()
 {
-    const QFileInfo base(cheminBase());
+    const QFileInfo base(fctCheminBase());
     QFileInfo recente;
     for (const QString& dossier : {base.absolutePath(), dossierSecours()})
         for (const QFileInfo& f : QDir(dossier).entryInfoList({QStringLiteral("bdd-recuperation-*.mdb")},
@@ -185,7 +280,7 @@ void subSignalerRecuperation()
                        "Il contient les modifications d'une session qui n'ont pas pu être enregistrées "
                        "dans la base. Pour les retrouver, quittez Corvane puis remplacez la base de données\n"
                        "%2\npar ce fichier (renommé %3).")
-            .arg(copie, cheminBase(), QFileInfo(cheminBase()).fileName()),
+            .arg(copie, fctCheminBase(), QFileInfo(fctCheminBase()).fileName()),
         platform::Boutons::OK, platform::Icone::Information, platform::TITRE_APPLICATION);
 }
 
@@ -204,7 +299,7 @@ QString fctEcrireRecuperation(QString* raison)
         return {};
     }
     const QString horodatage = platform::maintenant().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (const QString& dossier : {QFileInfo(cheminBase()).absolutePath(), dossierSecours()}) {
+    for (const QString& dossier : {QFileInfo(fctCheminBase()).absolutePath(), dossierSecours()}) {
         QDir().mkpath(dossier);
         const QString chemin = ecrireDans(dossier, horodatage, image, raison);
         if (!chemin.isEmpty()) {
@@ -222,7 +317,7 @@ void subAnnoncerRecuperation(const QString& copie, const QString& raison)
             QStringLiteral("Toutes vos données ont été enregistrées dans le fichier de secours :\n%1\n\n"
                            "Pour les retrouver, remplacez la base de données\n%2\n"
                            "par ce fichier (renommé %3).")
-                .arg(copie, cheminBase(), QFileInfo(cheminBase()).fileName()),
+                .arg(copie, fctCheminBase(), QFileInfo(fctCheminBase()).fileName()),
             platform::Boutons::OK, platform::Icone::Information, platform::TITRE_APPLICATION);
     else
         platform::messageBox(
@@ -232,43 +327,7 @@ void subAnnoncerRecuperation(const QString& copie, const QString& raison)
             platform::Boutons::OK, platform::Icone::Critique, TITRE);
 }
 
-void subSauvegarderSansPerte()
+bool fctSecoursEcrit()
 {
-    sauvegardeFaite = false;
-    secoursEcrit = false;
-    for (int essai = 1;; ++essai) {
-        const ResultatTransfert r = subTransfert(true);
-        if (r.reussi) {
-            sauvegardeFaite = true;
-            return;
-        }
-        if (quitterSansQuestion) {
-            if (essai < 3)
-                continue;  // a lock may be gone by now; each try waits for it
-            fctEcrireRecuperation();
-            return;
-        }
-        const auto reponse = platform::messageBox(
-            QStringLiteral("Vos modifications n'ont pas pu être enregistrées dans la base de données :\n"
-                           "%1\n\n%2\n\nLe fichier n'a pas été modifié. Voulez-vous réessayer ?")
-                .arg(cheminBase(), r.raison),
-            platform::Boutons::OuiNon, platform::Icone::Critique, TITRE);
-        if (reponse == platform::Reponse::Oui)
-            continue;
-        QString raison;
-        const QString copie = fctEcrireRecuperation(&raison);
-        subAnnoncerRecuperation(copie, raison);
-        return;
-    }
-}
-
-void subFinSansAttendre()
-{
-    if (sauvegardeFaite)
-        return;  // the end under way loses nothing
-    if (!secoursEcrit)
-        fctEcrireRecuperation();
-    platform::services().iconeTache(QString(), false);
-    platform::services().decrocher();
-    platform::finImmediate();
+    return secoursEcrit;
 }

@@ -17,10 +17,11 @@ template <typename Fiche>
 QByteArray sqlCreation(const TableBase<Fiche>& t)
 {
     QByteArray sql = QByteArray("CREATE TABLE ") + t.nom + " (\n  " + t.cle
-                     + " INTEGER PRIMARY KEY AUTOINCREMENT";
+                     + (t.cleDonnee ? " INTEGER PRIMARY KEY" : " INTEGER PRIMARY KEY AUTOINCREMENT");
     for (const Colonne<Fiche>& c : t.colonnes)
         sql += QByteArray(", ") + c.nom
-               + (std::holds_alternative<QString Fiche::*>(c.champ) ? " TEXT" : " INTEGER");
+               + (std::holds_alternative<QString Fiche::*>(c.champ) ? " TEXT" : " INTEGER")
+               + (c.unique ? " UNIQUE" : "");
     return sql + ");\n";
 }
 
@@ -69,6 +70,16 @@ void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fic
 }
 
 template <typename Fiche>
+QByteArray sqlInsertionAvecCle(const TableBase<Fiche>& t, const char* verbe)
+{
+    QByteArray sql = sqlInsertion(t);  // INSERT INTO t (a, b) VALUES (?1, ?2)
+    sql.replace(0, 6, verbe);
+    sql.insert(sql.indexOf(')'), QByteArray(", ") + t.cle);
+    sql.chop(1);
+    return sql + ", ?" + QByteArray::number(nbColonnesLues(t)) + ")";
+}
+
+template <typename Fiche>
 int parametreColonne(const TableBase<Fiche>& t, const char* nom)
 {
     for (size_t i = 0; i < t.colonnes.size(); ++i)
@@ -84,7 +95,10 @@ int parametreColonne(const TableBase<Fiche>& t, const char* nom)
     template QByteArray sqlInsertion(const TableBase<Fiche>&);                                    \
     template QByteArray sqlModification(const TableBase<Fiche>&);                                 \
     template void lierFiche(platform::Requete&, const TableBase<Fiche>&, const Fiche&);           \
-    template int parametreColonne(const TableBase<Fiche>&, const char*);
+    template int parametreColonne(const TableBase<Fiche>&, const char*);                         \
+    template QByteArray sqlInsertionAvecCle(const TableBase<Fiche>&, const char*);
 
 CORVANE_REQUETES(Contact)
 CORVANE_REQUETES(Rendezvous)
+CORVANE_REQUETES(Identite)
+CORVANE_REQUETES(Tombe)

@@ -45,6 +45,10 @@ QByteArray sqlLecture(const TableBase<Fiche>& t);
 // Every column but the identifier, bound from parameter 1 in the list's order.
 template <typename Fiche>
 QByteArray sqlInsertion(const TableBase<Fiche>& t);
+// Every column, then the key bound last (parameter nbColonnesLues); verbe is
+// "INSERT" or "INSERT OR REPLACE".
+template <typename Fiche>
+QByteArray sqlInsertionAvecCle(const TableBase<Fiche>& t, const char* verbe = "INSERT");
 // The same as a change, without its WHERE.
 template <typename Fiche>
 QByteArray sqlModification(const TableBase<Fiche>& t);
@@ -84,3 +88,23 @@ void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fic
 // The parameter a column is bound to, to bind another value in its place.
 template <typename Fiche>
 int parametreColonne(const TableBase<Fiche>& t, const char* nom);
+
+// The statements of a table, built once from its column list.
+struct SqlTable {
+    QByteArray colonnes;  // as the load reads them and the fingerprint covers them
+    QByteArray lecture;
+    QByteArray insertion;
+    QByteArray modification;  // without its WHERE; the rowid and the fingerprint follow
+    int nbLues;
+    int parametreCle;  // the rowid's parameter of a change
+};
+
+// A row of the file is reached by its rowid, never by its identifier column,
+// which the file may hold twice or in another form.
+template <typename Fiche>
+const SqlTable& sqlDe(const TableBase<Fiche>& t)
+{
+    static const SqlTable sql{sqlColonnesLues(t), sqlLecture(t), sqlInsertion(t), sqlModification(t),
+                              nbColonnesLues(t), nbColonnesLues(t)};
+    return sql;
+}

@@ -5,7 +5,10 @@
 
 const QByteArray& schemaBdd()
 {
-    static const QByteArray schema = sqlCreation(TABLE_CONTACT) + sqlCreation(TABLE_RENDEZVOUS);
+    static const QByteArray schema = sqlCreation(TABLE_CONTACT) + sqlCreation(TABLE_RENDEZVOUS)
+                                     + sqlCreation(IDENTITE_CONTACT) + sqlCreation(IDENTITE_RENDEZVOUS)
+                                     + sqlCreation(TABLE_TOMBES) + "PRAGMA user_version = "
+                                     + QByteArray::number(VERSION_SCHEMA) + ";\n";
     return schema;
 }
 

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The two tables of bdd.mdb, from their column lists. Outside tools and
+// The two described tables of bdd.mdb and their companions, from their
+// column lists, and the schema version. Outside tools and
 // tests create files with exactly these columns; the program itself reads
 // columns by name.
 const QByteArray& schemaBdd();

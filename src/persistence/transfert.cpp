@@ -1,25 +1,22 @@
 #include "persistence/transfert.h"
 
+#include "persistence/ecriture_journaux.h"
 #include "persistence/emplacement.h"
-
-#include "store/textes.h"
+#include "persistence/identites.h"
+#include "persistence/raison_erreur.h"
 #include "persistence/reprise.h"
 #include "persistence/requetes.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/changements.h"
+#include "store/horaires.h"
 #include "store/journal.h"
 #include "store/state.h"
+#include "store/textes.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
-#include <future>
-#include <unordered_map>
-#include <unordered_set>
-#include <memory>
-#include <vector>
+#include <optional>
 
 using platform::Base;
 using platform::ErreurBase;
@@ -48,51 +45,19 @@ constexpr int DELAI_VERROU_MS = 3000;
              platform::Icone::Critique, QStringLiteral("Attention !"));
 }
 
-// The statements of a table, built once from its column list.
-struct SqlTable {
-    QByteArray colonnes;  // as the load reads them and the fingerprint covers them
-    QByteArray lecture;
-    QByteArray insertion;
-    QByteArray modification;  // without its WHERE; the rowid and the fingerprint follow
-    int nbLues;
-    int parametreCle;  // the rowid's parameter of a change
-};
-
-// A loaded row is reached by its rowid, never by its identifier column,
-// which the file may hold twice or in another form.
-template <typename Fiche>
-const SqlTable& sqlDe(const TableBase<Fiche>& t)
+RangeeBrute rangeeBrute(const Requete& r, int n)
 {
-    static const SqlTable sql{sqlColonnesLues(t), sqlLecture(t), sqlInsertion(t), sqlModification(t),
-                              nbColonnesLues(t), nbColonnesLues(t)};
-    return sql;
+    RangeeBrute rangee;
+    for (int i = 0; i < n; ++i)
+        rangee.push_back(r.brute(i));
+    return rangee;
 }
 
-// Where each loaded record came from: its row and that row's fingerprint.
-struct LigneChargee {
-    qint64 rowid = 0;
-    qint64 empreinte = 0;
-};
-// By slot; a slot past the end or with rowid 0 was not loaded.
-using LignesChargees = std::vector<LigneChargee>;
-LignesChargees lignesContact;
-LignesChargees lignesRendezvous;
-// The whole file as it was loaded (copieChargee reads imageChargee's bytes).
-struct LibererSqlite {
-    void operator()(unsigned char* p) const { sqlite3_free(p); }
-};
-std::unique_ptr<unsigned char, LibererSqlite> imageChargee;
-QByteArray copieChargee;
-// The keys the contact inserts of the save under way returned, by slot.
-const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
-
-void noterLigne(LignesChargees& lignes, int slot, const Requete& r, int n)
+LigneChargee ligneLue(const Requete& r, int n)
 {
     qint64 rowid = 0;
     r.entier(n, rowid);
-    if (lignes.size() <= static_cast<size_t>(slot))
-        lignes.resize(static_cast<size_t>(slot) + 1);
-    lignes[static_cast<size_t>(slot)] = {rowid, r.empreinte(n)};
+    return {rowid, r.empreinte(n)};
 }
 
 void chargerContacts(Base& base)
@@ -101,10 +66,14 @@ void chargerContacts(Base& base)
     Requete r = base.preparer(sql.lecture.constData());
     qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable<TABLE_CONTACT>(r, cle))
+        if (!ligneChargeable<TABLE_CONTACT>(r, cle)) {
+            ignoreesContact.push_back(rangeeBrute(r, sql.nbLues));
             continue;
+        }
+        if (dernierContact > 0 && tabContact[dernierContact].Id_contact >= cle)
+            contactsCharges.clesCroissantes = false;
         lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
-        noterLigne(lignesContact, dernierContact, r, sql.nbLues);
+        noterLigne(lignesContact, dernierContact, ligneLue(r, sql.nbLues));
     }
 }
 
@@ -124,198 +93,80 @@ void chargerRendezvous(Base& base)
     const int heureCourante = platform::maintenant().time().hour();
     qint64 cle = 0;
     while (r.suivante()) {
-        if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle))
+        if (!ligneChargeable<TABLE_RENDEZVOUS>(r, cle)) {
+            ignoreesRendezvous.push_back(rangeeBrute(r, sql.nbLues));
             continue;
+        }
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
         lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
-        noterLigne(lignesRendezvous, dernierRendezvous, r, sql.nbLues);
+        noterLigne(lignesRendezvous, dernierRendezvous, ligneLue(r, sql.nbLues));
         rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
             ++nbRVAujourdhui;
     }
 }
 
-// Both tables must be plain tables of the file: a view or a virtual table
-// under their name is code the file brings with it. A missing one is said
-// by the engine when it is read.
-void exigerTables(Base& base)
-{
-    Requete r = base.preparer(
-        "SELECT type, sql FROM sqlite_schema WHERE lower(name) = ?1 AND type IN ('table', 'view')");
-    for (const char* nom : {"contact", "rendezvous"}) {
-        r.lierTexte(1, QString::fromLatin1(nom));
-        while (r.suivante())
-            if (r.texte(0) != QLatin1String("table")
-                || r.texte(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
-                throw ErreurBase(SQLITE_OK, MSG_TABLE_DOUTEUSE.arg(QLatin1String(nom)));
-        r.reinitialiser();
-    }
-}
-
-// The file's bytes, when they are the whole database: outside write-ahead
-// mode, while our read transaction keeps every writer out. Reading the file
-// whole is several times quicker than asking SQLite for it page by page,
-// which a large diary feels at every start. Empty otherwise.
-QByteArray lireFichier(const QString& chemin)
-{
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray octets = fichier.readAll();
-    constexpr int OCTETS_VERSION = 18;  // the header's read and write versions: 2 means write-ahead
-    if (octets.size() > OCTETS_VERSION + 1 && octets.startsWith("SQLite format 3")
-        && octets[OCTETS_VERSION] == 1 && octets[OCTETS_VERSION + 1] == 1)
-        return octets;
-    return {};
-}
-
-// The file's image as it was loaded: its bytes, or in write-ahead mode (where
-// the last changes may still sit beside the file) the image SQLite hands
-// over, kept without another copy.
-QByteArray serialiser(Base& base, QByteArray fichier)
-{
-    if (!fichier.isEmpty())
-        return fichier;
-    sqlite3_int64 taille = 0;
-    unsigned char* octets = sqlite3_serialize(base.brut(), "main", &taille, 0);
-    if (!octets)
-        return {};
-    imageChargee.reset(octets);
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(octets), static_cast<qsizetype>(taille));
-}
-
+// A file of an older version, or whose companions are damaged, is brought
+// to this version in the load's own transaction, once its described tables
+// were read whole; a file that cannot be written (read-only, locked) loads
+// as it is, its records with the UIDs derived from their keys.
 ResultatTransfert charger()
 {
     if (!fctBaseExiste())
         subFinBaseManquante(false);
     lignesContact.clear();
     lignesRendezvous.clear();
-    copieChargee.clear();
-    imageChargee.reset();
+    ignoreesContact.clear();
+    ignoreesRendezvous.clear();
+    QString avis;
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
-        Transaction t(base);
+        const int version = fctVersionSchema(base);
+        if (version > VERSION_SCHEMA)
+            terminer(MSG_VERSION_RECENTE.arg(version).arg(VERSION_SCHEMA).arg(cheminBase()), platform::Icone::Critique,
+                     QStringLiteral("Attention !"));
+        const ExamenCompagnes examen = fctExaminerCompagnes(base);
+        const bool aMonter = version < VERSION_SCHEMA || !examen.toutesPresentes;
+        std::optional<Transaction> t;
+        if (aMonter) {
+            try {
+                t.emplace(base, "BEGIN IMMEDIATE");
+            } catch (const ErreurBase&) {
+                // Not writable now: read as it is.
+            }
+        }
+        const bool ecriture = t.has_value();
+        if (!t)
+            t.emplace(base);
         exigerTables(base);
-        // Our read lock is taken: the file's bytes are read beside the rows.
-        std::future<QByteArray> fichier = std::async(std::launch::async, lireFichier, cheminBase());
+        contactsCharges = {};
         chargerContacts(base);
+        contactsCharges.nombre = dernierContact;
         chargerRendezvous(base);
-        // The file as these records were read from it: the recovery file
-        // starts from it, so it keeps every row the load passed over.
-        copieChargee = serialiser(base, fichier.get());
-        t.valider();
+        if (examen.toutesPresentes)
+            subLireIdentites(base);
+        if (ecriture) {
+            base.executer("SAVEPOINT montee");
+            try {
+                subMonterSchema(base, version);
+                base.executer("RELEASE montee");
+                if (examen.endommagee)
+                    avis = MSG_COMPAGNE_ENDOMMAGEE.arg(cheminBase(), examen.table, examen.raison);
+            } catch (const ErreurBase&) {
+                base.executer("ROLLBACK TO montee");
+                base.executer("RELEASE montee");
+            }
+        }
+        t->valider();
     } catch (const ErreurBase& e) {
         terminerIllisible(e);
     }
+    if (!avis.isEmpty())
+        platform::messageBox(avis, platform::Boutons::OK, platform::Icone::Information, platform::TITRE_APPLICATION);
+    relireHoraires();      // series, all-day and several-day appointments, from their identity
     signalerChangement();  // whoever shows the tables draws what was read
     return {};
-}
-
-bool journauxVides()
-{
-    for (const Journal* j : {&journalContact, &journalRendezvous})
-        if (j->ajoute.nb() || j->modifie.nb() || j->supprime.nb())
-            return false;
-    return true;
-}
-
-[[noreturn]] void conflit()
-{
-    throw ConflitSauvegarde{MSG_CONFLIT};
-}
-
-// The condition that a row is still the one a record was loaded from.
-QByteArray memeLigne(const SqlTable& t, int parametre)
-{
-    return QByteArray(" WHERE rowid = ?") + QByteArray::number(parametre) + " AND empreinte("
-           + t.colonnes + ") = ?" + QByteArray::number(parametre + 1);
-}
-
-const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
-{
-    if (slot < 0 || static_cast<size_t>(slot) >= lignes.size() || lignes[static_cast<size_t>(slot)].rowid == 0)
-        conflit();
-    return lignes[static_cast<size_t>(slot)];
-}
-
-
-// Replays one journal: adds, then deletes, then changes. A delete or a
-// change must reach exactly the row its record was loaded from, still as it
-// was loaded; otherwise the file was changed or replaced behind our back.
-template <typename Fiche>
-void ecrireTable(Base& base, const TableBase<Fiche>& decrite, void (*ecrire)(Requete&, int),
-                 const Journal& journal, const TableExtensible<Fiche>& table,
-                 const LignesChargees& lignes, std::unordered_map<int, qint64>& clesAjoutees)
-{
-    const SqlTable& t = sqlDe(decrite);
-    Requete ins = base.preparer(t.insertion.constData());
-    for (int slot : journal.ajoute.entrees) {
-        ecrire(ins, slot);
-        ins.executer();
-        clesAjoutees[slot] = base.dernierId();
-    }
-    // A record noted twice is written once.
-    std::unordered_set<int> faits;
-    Requete del = base.preparer((QByteArray("DELETE FROM ") + decrite.nom + memeLigne(t, 1)).constData());
-    for (int slot : journal.supprime.entrees) {
-        if (!faits.insert(slot).second)
-            continue;
-        const LigneChargee& l = ligneChargee(lignes, slot);
-        del.lierEntier(1, l.rowid);
-        del.lierEntier(2, l.empreinte);
-        del.executer();
-        if (base.lignesModifiees() != 1)
-            conflit();
-    }
-    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle)).constData());
-    for (int slot : journal.modifie.entrees) {
-        const auto& rec = table[slot];
-        // A deleted record is not rewritten; an added one's insert already
-        // wrote its latest values.
-        if (rec.estSupprime || clesAjoutees.count(slot) || !faits.insert(slot).second)
-            continue;
-        const LigneChargee& l = ligneChargee(lignes, slot);
-        ecrire(upd, slot);
-        upd.lierEntier(t.parametreCle, l.rowid);
-        upd.lierEntier(t.parametreCle + 1, l.empreinte);
-        upd.executer();
-        if (base.lignesModifiees() != 1)
-            conflit();
-    }
-}
-
-// A link written to a loaded contact must still name that contact's row as
-// it was loaded (checked before the contacts are written).
-void verifierLiens(Base& base)
-{
-    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
-    // The live loaded contacts by identifier (the first of twins).
-    std::unordered_map<qint64, int> charges;
-    for (int k = dernierContact; k >= 1; --k)
-        if (!tabContact[k].estSupprime && !tabContact[k].estNouveau)
-            charges[tabContact[k].Id_contact] = k;
-    std::unordered_set<int> verifies;
-    auto verifierLien = [&](int slot) {
-        const Rendezvous& rv = tabRendezvous[slot];
-        if (rv.estSupprime || rv.slotContactAjoute != 0 || rv.Id_contact == 0)
-            return;
-        const auto trouve = charges.find(rv.Id_contact);
-        if (trouve == charges.end() || !verifies.insert(trouve->second).second)
-            return;
-        const int contact = trouve->second;
-        const LigneChargee& l = ligneChargee(lignesContact, contact);
-        q.lierEntier(1, l.rowid);
-        q.lierEntier(2, l.empreinte);
-        const bool present = q.suivante();
-        q.reinitialiser();
-        if (!present)
-            conflit();
-    };
-    for (int slot : journalRendezvous.ajoute.entrees)
-        verifierLien(slot);
-    for (int slot : journalRendezvous.modifie.entrees)
-        verifierLien(slot);
 }
 
 ResultatTransfert sauvegarder()
@@ -328,8 +179,9 @@ ResultatTransfert sauvegarder()
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
         Transaction t(base, "BEGIN IMMEDIATE");
-        subEcrireJournaux(base);
+        const BilanEcriture bilan = subEcrireJournaux(base);
         t.valider();
+        subAppliquerBilan(bilan);
     } catch (const ErreurBase& e) {
         return {false, fctRaisonErreur(e.code(), e.message())};
     } catch (const ConflitSauvegarde& c) {
@@ -377,85 +229,7 @@ void subFinBaseManquante(bool sauvegarde)
     platform::finImmediate();
 }
 
-void subEcrireJournaux(Base& base)
-{
-    exigerTables(base);
-    verifierLiens(base);
-    std::unordered_map<int, qint64> clesContacts, clesRendezvous;
-    clesContactsAjoutes = &clesContacts;
-    try {
-        ecrireTable(base, TABLE_CONTACT, &subEcrireContact, journalContact, tabContact, lignesContact,
-                    clesContacts);
-        ecrireTable(base, TABLE_RENDEZVOUS, &subEcrireRendezvous, journalRendezvous, tabRendezvous,
-                    lignesRendezvous, clesRendezvous);
-    } catch (...) {
-        clesContactsAjoutes = nullptr;
-        throw;
-    }
-    clesContactsAjoutes = nullptr;
-}
-
-const QByteArray& fctCopieChargee()
-{
-    return copieChargee;
-}
-
 ResultatTransfert subTransfert(bool sauvegarde)
 {
     return sauvegarde ? sauvegarder() : charger();
-}
-
-void subEcrireContact(Requete& ligne, int slot)
-{
-    lierFiche(ligne, TABLE_CONTACT, tabContact[slot]);
-}
-
-void subEcrireRendezvous(Requete& ligne, int slot)
-{
-    Rendezvous& rv = tabRendezvous[slot];
-    rv.Titre = fctCouperTitre(rv.Titre);
-    rv.Description = fctCouperDescription(rv.Description);
-    lierFiche(ligne, TABLE_RENDEZVOUS, rv);
-    if (rv.slotContactAjoute != 0) {
-        // A contact added in this run: the key its insert just returned.
-        static const int parametreLien = parametreColonne(TABLE_RENDEZVOUS, "Id_contact");
-        qint64 lien = 0;
-        if (clesContactsAjoutes)
-            if (const auto it = clesContactsAjoutes->find(rv.slotContactAjoute); it != clesContactsAjoutes->end())
-                lien = it->second;
-        ligne.lierEntier(parametreLien, lien);
-    }
-}
-
-QString fctRaisonErreur(int code, const QString& message)
-{
-    switch (code & 0xff) {
-    case SQLITE_OK:
-        return message;  // a refusal of our own, already in French
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("La base de données est verrouillée par un autre programme.");
-    case SQLITE_READONLY:
-        return QStringLiteral("Le fichier ou son dossier est en lecture seule.");
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("L'accès au fichier est refusé.");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Le fichier ne peut pas être ouvert (droits insuffisants, "
-                              "dossier à sa place ou dossier inaccessible).");
-    case SQLITE_FULL:
-        return QStringLiteral("Le disque est plein.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Le disque a signalé une erreur de lecture ou d'écriture.");
-    case SQLITE_CORRUPT:
-        return QStringLiteral("La base de données est endommagée.");
-    case SQLITE_NOTADB:
-        return QStringLiteral("Ce fichier n'est pas une base de données.");
-    default:
-        if (message.contains(QLatin1String("no such table")))
-            return QStringLiteral("Une table manque dans la base de données (%1).").arg(message);
-        if (message.contains(QLatin1String("no such column")))
-            return QStringLiteral("Une colonne manque dans la base de données (%1).").arg(message);
-        return QStringLiteral("La base de données a refusé l'opération (%1).").arg(message);
-    }
 }

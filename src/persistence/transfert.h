@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "persistence/ecriture_journaux.h"
+#include "persistence/raison_erreur.h"
 
-namespace platform { class Base; class Requete; }
+#include <QString>
 
 // Moving the tables between bdd.mdb and memory.
 
@@ -16,18 +17,6 @@ inline const QString MSG_ERREUR_OUVERTURE =
 inline const QString MSG_ERREUR_FERMETURE =
     QStringLiteral("Une erreur est survenue lors de la fermeture de la base de donnée !");
 
-inline const QString MSG_CONFLIT = QStringLiteral(
-    "Le fichier a été modifié ou remplacé par un autre programme depuis l'ouverture de Corvane "
-    "(outil de synchronisation, restauration d'une sauvegarde, autre copie de l'agenda) : "
-    "l'enregistrement écraserait des données qui ne sont pas celles que vous avez modifiées.");
-inline const QString MSG_TABLE_DOUTEUSE = QStringLiteral(
-    "Ce fichier n'est pas une base Corvane digne de confiance : « %1 » n'y est pas une vraie table.");
-
-// A save refused because the file no longer holds what was loaded.
-struct ConflitSauvegarde {
-    QString raison;
-};
-
 QString cheminBase();
 // At start: creates the database where a missing one is created (installed
 // program, chosen file); ends the program with a message naming the file
@@ -40,20 +29,7 @@ bool fctBaseExiste();
 
 // False: loads both tables into memory. A missing or unreadable file ends the
 // program after its message. True: writes the journals back in one
-// transaction; a refused save leaves the file as it was and says why.
+// transaction; a refused save leaves the file and the records as they were
+// and says why. A save may run any number of times in a run: each writes
+// what changed since the last one committed.
 ResultatTransfert subTransfert(bool sauvegarde);
-
-// Replays both journals into an open transaction of that database, which
-// must hold the rows as they were loaded. Throws platform::ErreurBase, or
-// ConflitSauvegarde when a row is no longer the one that was loaded.
-void subEcrireJournaux(platform::Base& base);
-// The database file as it was when loaded (empty before the load).
-const QByteArray& fctCopieChargee();
-
-// Copy one record into a prepared row (the text columns in table order,
-// then for appointments Priorite and Id_contact).
-void subEcrireContact(platform::Requete& ligne, int slot);
-void subEcrireRendezvous(platform::Requete& ligne, int slot);
-
-// A French sentence for an error of the database engine.
-QString fctRaisonErreur(int code, const QString& message);

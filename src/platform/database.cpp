@@ -148,6 +148,18 @@ qint64 Base::dernierId() const
     return sqlite3_last_insert_rowid(db_);
 }
 
+unsigned char* Base::image(qint64& taille)
+{
+    sqlite3_int64 n = 0;
+    unsigned char* octets = sqlite3_serialize(db_, "main", &n, 0);
+    if (!octets)
+        throw ErreurBase(SQLITE_NOMEM, QStringLiteral("mémoire insuffisante"));
+    if (n > 19 && octets[18] == 2 && octets[19] == 2)
+        octets[18] = octets[19] = 1;
+    taille = n;
+    return octets;
+}
+
 int Base::lignesModifiees() const
 {
     return sqlite3_changes(db_);
@@ -209,6 +221,30 @@ void Requete::lierEntier(int index, qint64 valeur)
     const int rc = sqlite3_bind_int64(stmt_, index, valeur);
     if (rc != SQLITE_OK)
         echec(rc);
+}
+
+void LibererValeur::operator()(sqlite3_value* v) const
+{
+    sqlite3_value_free(v);
+}
+
+void Requete::lierBrute(int index, const ValeurBrute& valeur)
+{
+    const int rc = sqlite3_bind_value(stmt_, index, valeur.get());
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+void Requete::lierNul(int index)
+{
+    const int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
+ValeurBrute Requete::brute(int colonne) const
+{
+    return ValeurBrute(sqlite3_value_dup(sqlite3_column_value(stmt_, colonne)));
 }
 
 void Requete::executer()

@@ -4,8 +4,11 @@
 #include <QtGlobal>
 #include <stdexcept>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace platform {
 
@@ -23,6 +26,12 @@ private:
 
 class Requete;
 
+// A stored value kept apart from its statement, kind and bytes as they were.
+struct LibererValeur {
+    void operator()(sqlite3_value* v) const;
+};
+using ValeurBrute = std::unique_ptr<sqlite3_value, LibererValeur>;
+
 // An open connection to one SQLite file. A file may come from anywhere:
 // the connection never runs its triggers or reads its views, and refuses the
 // changes that could damage the file's structure.
@@ -38,6 +47,10 @@ public:
     Requete preparer(const char* sql);
     qint64 dernierId() const;
     int lignesModifiees() const;
+    // The whole database as this connection sees it, as the bytes of an
+    // ordinary file (a write-ahead one is marked as ordinary), allocated by
+    // SQLite (sqlite3_free, or handed to sqlite3_deserialize).
+    unsigned char* image(qint64& taille);
     void delaiOccupation(int millisecondes);
     sqlite3* brut() const { return db_; }
 
@@ -59,6 +72,8 @@ public:
     void reinitialiser();
     void lierTexte(int index, const QString& valeur);
     void lierEntier(int index, qint64 valeur);
+    void lierBrute(int index, const ValeurBrute& valeur);
+    void lierNul(int index);
     void executer();  // steps a statement that returns no rows, then resets it
 
     int colonnes() const;
@@ -66,6 +81,7 @@ public:
     // Null and the empty text both count as empty.
     bool estVide(int colonne) const;
     QString texte(int colonne) const;
+    ValeurBrute brute(int colonne) const;
     // The column as a whole number, if it is one (a real is rounded, a text
     // must read as a number as a whole). Fails for null and other texts.
     bool entier(int colonne, qint64& valeur) const;

@@ -168,59 +168,106 @@ void Rappels::setDelai(int minutes)
     verifier();
 }
 
+void Rappels::examiner(int slot, const QDateTime& debut, const QDateTime& maintenant, std::vector<Annonce>& dus)
+{
+    const auto vu = vus_.find(slot);
+    const bool nouveau = vu == vus_.end() || vu->second != debut;
+    vus_[slot] = debut;
+    const auto fait = faits_.find(slot);
+    // Once per run; again only when it moved to a later moment.
+    if (fait != faits_.end() && debut <= fait->second)
+        return;
+    // Past when first seen (at start, or entered so), or too old: given up.
+    if ((nouveau && debut <= maintenant) || debut.secsTo(maintenant) >= RAPPEL_RETARD_MAX_S) {
+        faits_[slot] = debut;
+        return;
+    }
+    const int delai = delai_ == RAPPEL_AUCUN ? 0 : delai_;
+    if (debut.addSecs(-60 * delai) > maintenant)
+        return;
+    faits_[slot] = debut;
+    if (delai_ != RAPPEL_AUCUN)
+        dus.push_back(Annonce{slot, debut, debut <= maintenant});
+}
+
+void Rappels::annoncerDus(const std::vector<Annonce>& dus)
+{
+    if (dus.empty())
+        return;
+    if (sonDisponible)
+        platform::services().jouerSon(platform::cheminFichier(QStringLiteral("newrv.wav")));
+    if (annoncer)
+        annoncer(dus);
+}
+
 void Rappels::verifier()
 {
     const QDateTime maintenant = platform::maintenant();
     std::vector<Annonce> dus;
-    pourChaqueDebut([&](int slot, const QDateTime& debut) {
-        const auto vu = vus_.find(slot);
-        const bool nouveau = vu == vus_.end() || vu->second != debut;
-        vus_[slot] = debut;
-        const auto fait = faits_.find(slot);
-        // Once per run; again only when it moved to a later moment.
-        if (fait != faits_.end() && debut <= fait->second)
-            return;
-        // Past when first seen (at start, or entered so), or too old: given up.
-        if ((nouveau && debut <= maintenant) || debut.secsTo(maintenant) >= RAPPEL_RETARD_MAX_S) {
-            faits_[slot] = debut;
-            return;
-        }
-        const int delai = delai_ == RAPPEL_AUCUN ? 0 : delai_;
-        if (debut.addSecs(-60 * delai) > maintenant)
-            return;
-        faits_[slot] = debut;
-        if (delai_ != RAPPEL_AUCUN)
-            dus.push_back(Annonce{slot, debut, debut <= maintenant});
-    });
-    if (!dus.empty()) {
-        if (sonDisponible)
-            platform::services().jouerSon(platform::cheminFichier(QStringLiteral("newrv.wav")));
-        if (annoncer)
-            annoncer(dus);
-    }
+    pourChaqueDebut([&](int slot, const QDateTime& debut) { examiner(slot, debut, maintenant, dus); });
+    annoncerDus(dus);
     viser();
+}
+
+void Rappels::verifierChanges(const std::vector<int>& numeros)
+{
+    const QDateTime maintenant = platform::maintenant();
+    std::vector<Annonce> dus;
+    bool viseeTouchee = false;
+    QDateTime plusTot;
+    int slotPlusTot = 0;
+    for (int slot : numeros) {
+        viseeTouchee = viseeTouchee || slot == slotEcheance_;
+        const QDateTime debut = fctRendezvousVivant(slot) ? fctDebutRendezvous(slot) : QDateTime();
+        if (!debut.isValid())
+            continue;
+        examiner(slot, debut, maintenant, dus);
+        const auto fait = faits_.find(slot);
+        const QDateTime du = debut.addSecs(-60 * delai_);
+        if ((fait == faits_.end() || debut > fait->second) && du > maintenant && (!plusTot.isValid() || du < plusTot)) {
+            plusTot = du;
+            slotPlusTot = slot;
+        }
+    }
+    annoncerDus(dus);
+    // The timer is aimed again only when a changed appointment comes before
+    // its aim, or the one it aimed at changed.
+    if (viseeTouchee || !echeance_.isValid())
+        viser();
+    else if (plusTot.isValid() && plusTot < echeance_ && delai_ != RAPPEL_AUCUN)
+        viserA(plusTot, slotPlusTot, maintenant);
 }
 
 void Rappels::viser()
 {
     timer_.stop();
     echeance_ = {};
+    slotEcheance_ = 0;
     if (delai_ == RAPPEL_AUCUN)
         return;
     const QDateTime maintenant = platform::maintenant();
     // Midnight at the latest: the timer's count never spans days of clock drift.
     QDateTime prochaine(maintenant.date().addDays(1), QTime(0, 0));
+    int source = 0;
     pourChaqueDebut([&](int slot, const QDateTime& debut) {
         const auto fait = faits_.find(slot);
         if (fait != faits_.end() && debut <= fait->second)
             return;
         const QDateTime du = debut.addSecs(-60 * delai_);
-        if (du > maintenant && du < prochaine)
+        if (du > maintenant && du < prochaine) {
             prochaine = du;
+            source = slot;
+        }
     });
-    echeance_ = prochaine;
+    viserA(prochaine, source, maintenant);
+}
+
+void Rappels::viserA(const QDateTime& quand, int slot, const QDateTime& maintenant)
+{
+    echeance_ = quand;
+    slotEcheance_ = slot;
     if (platform::Minuterie::horlogeReelleActive())
-        timer_.start(static_cast<int>(std::max<qint64>(0, maintenant.msecsTo(prochaine))));
+        timer_.start(static_cast<int>(std::max<qint64>(0, maintenant.msecsTo(quand))));
 }
 
 void Rappels::sortieDeVeille(bool avant)
@@ -242,15 +289,27 @@ Rappels* installerRappels()
     Rappels* r = instance;
     if (frmMenu)
         frmMenu->rubSystray->insertMenu(frmMenu->menDemarrerwin, r->menu());
-    // Many writes in a row (a load, a transfer) give one check.
-    auto enAttente = std::make_shared<bool>(false);
-    QObject::connect(&changements(), &Changements::tablesChangees, r, [r, enAttente] {
-        if (*enAttente)
+    // Many change sets in a row give one check, of the appointments they
+    // name; a load checks them all.
+    auto enAttente = std::make_shared<std::pair<bool, std::vector<int>>>();
+    QObject::connect(&changements(), &Changements::changementFait, r, [r, enAttente](const Changement& c) {
+        if (c.origine == Origine::SauvegardeAuto || !c.touche(TableChangee::Rendezvous))
             return;
-        *enAttente = true;
+        auto& [tout, numeros] = *enAttente;
+        const bool planifie = tout || !numeros.empty();
+        if (c.toutRemplace)
+            tout = true;
+        for (const auto* liste : {&c.rendezvous.ajoutes, &c.rendezvous.modifies, &c.rendezvous.supprimes})
+            numeros.insert(numeros.end(), liste->begin(), liste->end());
+        if (planifie)
+            return;
         QTimer::singleShot(0, r, [r, enAttente] {
-            *enAttente = false;
-            r->verifier();
+            auto [toutes, changes] = std::move(*enAttente);
+            *enAttente = {};
+            if (toutes)
+                r->verifier();
+            else
+                r->verifierChanges(changes);
         });
     });
     // The monotonic count stops while the machine sleeps: look at the wall

@@ -59,6 +59,9 @@ public:
 
     // Announces what the wall clock says is due, then aims the timer again.
     void verifier();
+    // The same for these appointments only (changed, added or deleted); the
+    // timer is aimed again only when one of them comes first or was its aim.
+    void verifierChanges(const std::vector<int>& numeros);
     // Where the timer is aimed; invalid when it is stopped.
     QDateTime echeance() const { return echeance_; }
 
@@ -74,11 +77,15 @@ private slots:
 
 private:
     void viser();
+    void viserA(const QDateTime& quand, int slot, const QDateTime& maintenant);
+    void examiner(int slot, const QDateTime& debut, const QDateTime& maintenant, std::vector<Annonce>& dus);
+    void annoncerDus(const std::vector<Annonce>& dus);
     void construireMenu();
 
     QTimer timer_;
     int delai_ = RAPPEL_DEFAUT;
     QDateTime echeance_;
+    int slotEcheance_ = 0;  // the appointment the timer aims at; 0 for midnight
     // The start each slot had at the last check, and the start it was
     // announced (or given up) for.
     std::map<int, QDateTime> vus_;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 
 #include <vector>
 
@@ -23,3 +24,10 @@ struct Horaire {
     bool operator==(const Horaire&) const = default;
 };
 
+
+// An Horaire as the file keeps it: content lines in the manner of RFC 5545,
+// one per line ("RRULE:FREQ=WEEKLY", "EXDATE:20270315T090000",
+// "TZID:Europe/Paris", "JOURNEE", "JOURS:2"); empty for none. Reading skips
+// a line it does not know, so a later Corvane may add some.
+QString fctTexteHoraire(const Horaire& horaire);
+Horaire fctLireTexteHoraire(const QString& texte);

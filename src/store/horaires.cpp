@@ -29,7 +29,9 @@ const Horaire* horaireDe(int slot)
     return trouve == table.end() ? nullptr : &trouve->second;
 }
 
-void poserHoraire(int slot, const Horaire& horaire)
+namespace {
+
+void classer(int slot, const Horaire& horaire)
 {
     (void)enregistre;
     auto& table = horaires_detail::parSlot();
@@ -37,6 +39,29 @@ void poserHoraire(int slot, const Horaire& horaire)
         table.erase(slot);
     else
         table[slot] = horaire;
+}
+
+} // namespace
+
+void poserHoraire(int slot, const Horaire& horaire)
+{
+    classer(slot, horaire);
+    tabRendezvous[slot].identite.Horaire = fctTexteHoraire(horaire);
+    ++generation;
+}
+
+void relireHoraire(int slot)
+{
+    classer(slot, fctLireTexteHoraire(tabRendezvous[slot].identite.Horaire));
+    ++generation;
+}
+
+void relireHoraires()
+{
+    horaires_detail::parSlot().clear();
+    for (int k = 1; k <= dernierRendezvous; ++k)
+        if (!tabRendezvous[k].identite.Horaire.isEmpty())
+            classer(k, fctLireTexteHoraire(tabRendezvous[k].identite.Horaire));
     ++generation;
 }
 

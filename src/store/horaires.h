@@ -5,14 +5,19 @@
 #include <map>
 
 // The Horaire of each appointment that has one (a series, an all-day or a
-// several-day appointment), by slot. Most appointments have none, so they
-// are kept beside the table rather than in every record. Only the core's
+// several-day appointment), by slot, read from the text its identity keeps
+// (and the file with it). Most appointments have none. Only the core's
 // operations and the load set them.
 
 // The appointment's Horaire; null for a plain appointment of one day.
 const Horaire* horaireDe(int slot);
-// Gives the appointment this Horaire, or takes it away with an empty one.
+// Gives the appointment this Horaire, or takes it away with an empty one:
+// its identity's text follows.
 void poserHoraire(int slot, const Horaire& horaire);
+// Reads the Horaire of one appointment, or of every one (after the load),
+// from its identity's text.
+void relireHoraire(int slot);
+void relireHoraires();
 
 namespace horaires_detail {
 std::map<int, Horaire>& parSlot();

@@ -1,16 +1,46 @@
 #pragma once
 
-// Changing and deleting records, without any window: the check, the
-// record, the journal and the change signal, as store/ajouts.h does for
-// adds. The panels and menus call these and then reset themselves.
+#include "store/horaire.h"
+#include "store/records.h"
+#include "store/regles.h"
 
-#include "store/ajouts.h"
+// The operations on records, without any window: the checks, the slot, the
+// identity (a new record's UID, each change's time), the journal and the
+// change signal. The panels, the menus and the import all go through these,
+// so a record gets the same treatment whichever way it arrives.
 
-struct Contact;
-struct Rendezvous;
+enum class RefusAjout {
+    Aucun,
+    FormulaireIncomplet,  // a contact without Nom or Prenom, an appointment without Titre
+    ContactExiste,        // a live contact already has this Nom and Prenom
+    Introuvable,          // a change asked for a slot that never held a record
+};
 
-// Gives the live contact of this slot these values (its key and bookkeeping
-// stay). Société and Note are cut by their rules only when they differ from
+struct ResultatAjout {
+    int slot = 0;  // the new record's slot; 0 when refused
+    RefusAjout refus = RefusAjout::Aucun;
+    bool reussi() const { return refus == RefusAjout::Aucun; }
+};
+
+// Société is cut by the title rule and Note by the description rule, as the
+// panel does. The record's bookkeeping fields are ignored; the UID and kept
+// properties it brings (an import's) are kept, and a record without a UID
+// gets a new one. Its change time is now.
+ResultatAjout fctAjouterContact(const Contact& contact);
+// The same for a caller that has already made sure no live contact has this
+// Nom and Prenom (an import checks its many cards against a set of names,
+// where a search per card would grow with the square of their number).
+ResultatAjout fctAjouterContactVerifie(const Contact& contact);
+// Titre and Description are cut by their rules; the day index follows. The
+// link to a contact may be given as its slot (see fctPoserLien). With an
+// Horaire, it repeats, lasts all day or covers several days as that says;
+// without, as the Horaire text its identity brings says (none: once).
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* horaire = nullptr);
+
+// Changing and deleting records.
+
+// Gives the live contact of this slot these values (its key, bookkeeping and
+// identity stay; its change time becomes now). Société and Note are cut by their rules only when they differ from
 // the stored text: a long text the user left as it was stays whole. False
 // (and nothing done) when the slot holds no live contact.
 bool fctModifierContact(int slot, const Contact& valeurs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/identite.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,6 +24,7 @@ struct Contact {
     bool estNouveau = false;
     bool estModifie = false;
     bool estSupprime = false;
+    Identite identite;
 };
 
 // One appointment of the diary.
@@ -40,4 +43,5 @@ struct Rendezvous {
     // A link to a contact added in this run, which has no identifier yet:
     // its slot. The save writes the key its insert returns.
     int slotContactAjoute = 0;
+    Identite identite;
 };

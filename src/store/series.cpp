@@ -39,8 +39,9 @@ QByteArray regleFinissantAvant(const QByteArray& regle, const QDate& jour, bool 
 void changerHoraire(int slot, const Horaire& h)
 {
     noterModificationRendezvous(slot);
+    tabRendezvous[slot].identite.Modifie = fctMaintenantUtc();
     poserHoraire(slot, h);
-    signalerChangement();
+    signalerChangement(Changement::modification(TableChangee::Rendezvous, slot));
 }
 
 bool commenceCeJour(int slot, const QDate& jour)
@@ -86,6 +87,9 @@ ResultatAjout fctModifierOccurrence(int slot, const QDate& jour, PorteeOccurrenc
         return fctModifierRendezvous(slot, valeurs, &horaire);
     if (valeurs.Titre.isEmpty())
         return {0, RefusAjout::FormulaireIncomplet};
+    // What becomes a record of its own never takes the series' identity.
+    Rendezvous nouveau = valeurs;
+    nouveau.identite = Identite{};
     switch (portee) {
     case PorteeOccurrence::Seulement: {
         // The values become a plain appointment of their own; the series
@@ -94,7 +98,7 @@ ResultatAjout fctModifierOccurrence(int slot, const QDate& jour, PorteeOccurrenc
         seul.regle.clear();
         seul.ajouts.clear();
         seul.exceptions.clear();
-        const ResultatAjout r = fctAjouterRendezvous(valeurs, &seul);
+        const ResultatAjout r = fctAjouterRendezvous(nouveau, &seul);
         if (r.reussi())
             fctSupprimerOccurrence(slot, jour, PorteeOccurrence::Seulement);
         return r;
@@ -102,7 +106,7 @@ ResultatAjout fctModifierOccurrence(int slot, const QDate& jour, PorteeOccurrenc
     case PorteeOccurrence::Suivants: {
         if (commenceCeJour(slot, jour))
             return fctModifierRendezvous(slot, valeurs, &horaire);
-        const ResultatAjout r = fctAjouterRendezvous(valeurs, &horaire);
+        const ResultatAjout r = fctAjouterRendezvous(nouveau, &horaire);
         if (r.reussi())
             fctSupprimerOccurrence(slot, jour, PorteeOccurrence::Suivants);
         return r;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ajouts.h"
+#include "store/operations.h"
 #include "store/horaire.h"
 #include "store/records.h"
 

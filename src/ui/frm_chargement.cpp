@@ -1,6 +1,6 @@
 #include "ui/frm_chargement.h"
 
-#include "persistence/reprise.h"
+#include "persistence/sauvegarde.h"
 #include "persistence/transfert.h"
 #include "widgets/fenetres.h"
 #include "widgets/placement.h"

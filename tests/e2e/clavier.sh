@@ -10,9 +10,6 @@ start_app "$D"
 WIN=$(wait_main_window 20) || fail "the main window did not appear"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 sleep 0.5
-# Keys, a little apart, as a person types them.
-k() { xdotool key --delay 80 "$@"; sleep 0.25; }
-t() { xdotool type --delay 30 "$1"; sleep 0.2; }
 shot() { import -window "$WIN" "$BUILD/e2e-clavier-$1.png"; }
 
 # The window starts with the focus on its first control (Réduire); Shift+Tab

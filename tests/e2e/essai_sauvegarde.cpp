@@ -2,19 +2,26 @@
 // FOLDER/bdd.mdb, with a large journal in between: every contact changed,
 // 300 appointments deleted and 300 added. Prints "pret" just before the save
 // and "fini" after it, so a test can kill it at chosen instants of the save.
+// corvane_essai_sauvegarde FOLDER auto: automatic saves one after another,
+// each of one more contact changed and one more appointment added (contact
+// k's note and appointment "auto k" in the k-th save); "pret" before the
+// first, "fini" after the last.
+#include "persistence/sauvegarde.h"
 #include "persistence/transfert.h"
+#include "store/operations.h"
 #include "platform/services.h"
 #include "store/journal.h"
 #include "store/state.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: corvane_essai_sauvegarde FOLDER\n");
+    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "auto") == 0)) {
+        std::fprintf(stderr, "usage: corvane_essai_sauvegarde FOLDER [auto]\n");
         return 2;
     }
     const QString dossier = QString::fromLocal8Bit(argv[1]);
@@ -25,6 +32,26 @@ int main(int argc, char** argv)
     };
     strAujourdhui = QStringLiteral("01/01/2004");
     subTransfert(false);
+    if (argc == 3) {
+        std::printf("pret\n");
+        std::fflush(stdout);
+        for (int k = 1; k <= 300 && k <= dernierContact; ++k) {
+            Contact c = tabContact[k];
+            c.Note = QStringLiteral("auto %1").arg(k);
+            fctModifierContact(k, c);
+            Rendezvous rv;
+            rv.Date = QStringLiteral("03/01/2004");
+            rv.Heure_debut = QStringLiteral("08:00");
+            rv.Titre = QStringLiteral("auto %1").arg(k);
+            fctAjouterRendezvous(rv);
+            if (!subSauvegardeAuto()) {
+                std::printf("refus\n");
+                return 1;
+            }
+        }
+        std::printf("fini\n");
+        return 0;
+    }
     for (int k = 1; k <= dernierContact; ++k) {
         tabContact[k].Note = QStringLiteral("modifié ") + tabContact[k].Note;
         noterModificationContact(k);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # kill -9 at many instants of a large save: the file must always pass
-# integrity_check and hold either the whole save or none of it.
+# integrity_check and hold either the whole save or none of it. Then kill -9
+# at as many instants of a run of automatic saves: the file holds the first
+# k saves whole and nothing of the next.
 # Usage: kill9.sh BUILD_DIR [INSTANTS=60]
 source "$(dirname "$0")/lib.sh"
 N=${2:-60}
@@ -17,10 +19,10 @@ mkdir -p "$WORK/run"
 
 # One run: starts the save, kills it DELAY seconds after "pret" (none: let it finish).
 run_once() {
-  local delay=$1
+  local delay=$1 mode=${2:-}
   cp "$BASE" "$WORK/run/bdd.mdb"
   rm -f "$WORK/run/bdd.mdb-journal"
-  coproc ESSAI { exec "$TOOL" "$WORK/run" 2>/dev/null; }
+  coproc ESSAI { exec "$TOOL" "$WORK/run" $mode 2>/dev/null; }
   local pid=$ESSAI_PID line
   read -r line <&"${ESSAI[0]}"
   [ "$line" = pret ] || fail "the save did not start"
@@ -32,19 +34,24 @@ run_once() {
   wait "$pid" 2>/dev/null || true
 }
 
-# The save's length, from "pret" to the end, over three whole runs.
-t=0
-for _ in 1 2 3; do
-  run_once ""; e=$(date +%s%N)
-  t=$(( t + (e - START) ))
-done
-T=$(( t / 3 ))   # nanoseconds
+# A run's length (MODE), from "pret" to the end, over three whole runs: sets T (ns).
+measure() {
+  local t=0 e
+  for _ in 1 2 3; do
+    run_once "" "$1"; e=$(date +%s%N)
+    t=$(( t + (e - START) ))
+  done
+  T=$(( t / 3 ))
+}
+# The I-th of N instants spread over T, in seconds.
+instant() { local d=$(( T * $1 / N )); printf '%d.%09d' $(( d / 1000000000 )) $(( d % 1000000000 )); }
+
+measure ""
 echo "a whole save takes about $(( T / 1000000 )) ms"
 
 before=0; after=0
 for i in $(seq 1 "$N"); do
-  d=$(( T * i / N ))
-  run_once "$(printf '%d.%09d' $(( d / 1000000000 )) $(( d % 1000000000 )))"
+  run_once "$(instant "$i")"
   db="$WORK/run/bdd.mdb"
   [ "$(sql "$db" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check failed after kill $i"
   changed=$(sql "$db" "SELECT count(*) FROM contact WHERE Note LIKE 'modifié %'")
@@ -61,4 +68,22 @@ for i in $(seq 1 "$N"); do
   fi
 done
 pass "$N kills spread over the save: $before left the file as before, $after as after, none in between"
-echo "1 passed, 0 failed"
+
+# The automatic saves: 300 in a row, each one change and one add.
+measure auto
+echo "300 automatic saves take about $(( T / 1000000 )) ms"
+seen=""
+for i in $(seq 1 "$N"); do
+  run_once "$(instant "$i")" auto
+  db="$WORK/run/bdd.mdb"
+  [ "$(sql "$db" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check failed after automatic-save kill $i"
+  changed=$(sql "$db" "SELECT count(*) FROM contact WHERE Note LIKE 'auto %'")
+  last=$(sql "$db" "SELECT coalesce(max(Id_contact), 0) FROM contact WHERE Note LIKE 'auto %'")
+  added=$(sql "$db" "SELECT count(*) FROM rendezvous WHERE Titre LIKE 'auto %'")
+  ids=$(sql "$db" "SELECT count(*) FROM rendezvous_identite i JOIN rendezvous r ON r.Id_rendezvous = i.Id WHERE r.Titre LIKE 'auto %'")
+  [ "$changed" = "$last" ] && [ "$added" = "$changed" ] && [ "$ids" = "$added" ] \
+    || fail "automatic-save kill $i left a partial save: $changed changed (last $last), $added added, $ids identities"
+  seen="$seen $changed"
+done
+pass "$N kills spread over 300 automatic saves: each left whole saves only (saves kept:$seen)"
+echo "2 passed, 0 failed"

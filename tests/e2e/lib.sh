@@ -139,3 +139,6 @@ tray_icon_centre() {
   return 1
 }
 
+# Keys and text, a little apart, as a person types them.
+k() { xdotool key --delay 80 "$@"; sleep 0.25; }
+t() { xdotool type --delay 30 "$1"; sleep 0.2; }

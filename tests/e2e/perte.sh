@@ -22,7 +22,21 @@ add_contact() {  # through the contacts panel: $1 window, $2 name, $3 first name
 }
 contact_row() { echo $((103 + 15 * $1 + 7)); }  # y of a line of the contacts list
 quit_app() { click_in "$1" 337 30; answer_box "Quitter ?" Return; }
-recovery() { ls "$1"/bdd-recuperation-*.mdb 2>/dev/null | head -1; }
+# Answers the box titled $1 that is none of the windows listed in $2 (the
+# main window and the badge are titled "Corvane" too while the session goes on).
+answer_box_besides() {
+  local id=""
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | grep -vxF "$2" | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || fail "no message box titled '$1' beside the window"
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  sleep 0.2
+  xdotool key "${3:-Return}"
+}
+recovery() { ls -t "$1"/bdd-recuperation-*.mdb 2>/dev/null | head -1; }
 
 # 1. The contact panel stores into the contact it was opened on, though the
 #    menu strip redraws the list (which then selects its first line).
@@ -64,24 +78,30 @@ got=$(sql "$D/bdd.mdb" "SELECT c.Nom FROM rendezvous r JOIN contact c ON c.Id_co
 [ "$got" = Neuf ] || fail "the link to the new contact was not saved: '$got'"
 ok "a link to a contact added in the same run is saved"
 
-# 3 and 11. Another program changes the file while Corvane runs: the save is
-#    refused, the file keeps the other program's change, and the recovery
-#    file is the loaded file with the run applied (keys, links, unread rows).
+# 3 and 11. Another program changes the file while Corvane runs: the
+#    automatic save, then the quit's, are refused (one question each), the
+#    file keeps the other program's change, and the recovery file holds the
+#    run (keys, links, unread rows).
 D=$(new_folder conflit)
 sql "$D/bdd.mdb" "INSERT INTO contact (Nom, Prenom) VALUES ('Alpha', 'A'), ('Beta', 'B'), ('Gamma', 'C');
   INSERT INTO rendezvous (Date, Heure_debut, Titre, Id_contact) VALUES ('01/01/2004', '10:00', 'Avec Gamma', 3),
     (NULL, '11:00', 'Sans date', 0);"
 start_app "$D"
 WIN=$(wait_main_window 20) || fail "no window"
+sql "$D/bdd.mdb" "UPDATE contact SET Note = 'modifié ailleurs' WHERE Id_contact = 2"
+sum=$(md5sum <"$D/bdd.mdb")
+deja=$(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null || true)
 click_in "$WIN" 291 482
 click_in "$WIN" 60 "$(contact_row 1)"      # Beta B
 click_in "$WIN" 98 482                     # Supprimer ce contact
 answer_box "Suppression d'un contact ?" Return
-sleep 0.3
+id=$(wait_window "Attention !" 10) || fail "no refusal of the automatic save"
+answer_box "Attention !" Escape            # Non: the session goes on
+answer_box_besides "Corvane" "$deja"       # where the recovery file is
 click_in "$WIN" 318 482                    # Mes Rendez-vous, so the helper opens the contacts
 add_contact "$WIN" Nouveau Venu
-sql "$D/bdd.mdb" "UPDATE contact SET Note = 'modifié ailleurs' WHERE Id_contact = 2"
-sum=$(md5sum <"$D/bdd.mdb")
+sleep 3                                    # the next automatic save fails without a word
+xdotool search --all --onlyvisible --name '^Attention !$' >/dev/null 2>&1 && fail "a second question for the same refusal"
 quit_app "$WIN"
 id=$(wait_window "Attention !" 10) || fail "no refusal"
 import -window root "$BUILD/e2e-perte-conflit.png"

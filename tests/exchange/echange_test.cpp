@@ -2,6 +2,7 @@
 #include "exchange/echange.h"
 #include "persistence/transfert.h"
 #include "store/journal.h"
+#include "store/operations.h"
 #include "store/state.h"
 #include "support/fixture.h"
 
@@ -163,6 +164,90 @@ TEST_F(EchangeTest, ExportFixesEndsAndKeepsIdentifiers)
     EXPECT_TRUE(fctExporterAgenda().contenu.contains(fctUidRendezvous(2).toUtf8()));
     for (const QByteArray& ligne : a.contenu.split('\n'))
         EXPECT_LE(ligne.size(), 76) << ligne.constData();  // 75 octets and the CR
+}
+
+// Re-importing a file finds its records by UID: an export brought back adds
+// nothing whatever its fields hold, and a record the file changed is changed.
+TEST_F(EchangeTest, ReimportingAnExportFindsItsRecordsByUid)
+{
+    remplirRiche();
+    tabContact[2].Prenom.clear();  // exported as "-"
+    tabContact[1].Nom = QStringLiteral(" Zola ");
+    tabRendezvous[2].Titre = QStringLiteral("  Tard, avec des espaces  ");
+    tabRendezvous[5].Titre = QStringLiteral("Jour bissextile");
+    const QByteArray carnet = fctExporterContacts().contenu;
+    const QByteArray agenda = fctExporterAgenda().contenu;
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        const char* resume;
+    } cas[] = {
+        {"contacts as exported", carnet, "0 contact importé, 3 déjà présents, 0 ignoré."},
+        {"agenda as exported", agenda, "0 rendez-vous importé, 5 déjà présents, 0 ignoré."},
+        {"a title changed in the file", QByteArray(agenda).replace("SUMMARY:Jour bissextile", "SUMMARY:Jour de plus"),
+         "0 rendez-vous importé, 1 mis à jour, 4 déjà présents, 0 ignoré."},
+    };
+    for (const auto& c : cas) {
+        const int contacts = dernierContact;
+        const int rendezvous = dernierRendezvous;
+        const ResultatImport r = fctImporterContenu(c.contenu, QStringLiteral("x"));
+        ASSERT_TRUE(r.reussi) << c.nom;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.resume)) << c.nom;
+        EXPECT_EQ(dernierContact, contacts) << c.nom;
+        EXPECT_EQ(dernierRendezvous, rendezvous) << c.nom;
+    }
+    EXPECT_EQ(tabRendezvous[5].Titre, QStringLiteral("Jour de plus"));
+    EXPECT_TRUE(tabContact[2].Prenom.isEmpty());
+    EXPECT_EQ(tabContact[1].Nom, QStringLiteral(" Zola "));
+}
+
+// What a card or an event brings that Corvane does not show stays with the
+// record, is counted in the summary and goes out again in the exports, even
+// after the record is changed in Corvane.
+TEST_F(EchangeTest, ARecordKeepsWhatItCameWith)
+{
+    const QByteArray carte = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:0b9e2c1a-1111-4222-8333-444455556666\r\n"
+                             "FN:Ada Lovelace\r\nN:Lovelace;Ada;;;\r\nBDAY:18151210\r\nNICKNAME:Enchanteresse\r\n"
+                             "URL:https://exemple.org/ada\r\nADR;TYPE=home:;;1 rue A;Londres;;;UK\r\n"
+                             "ADR;TYPE=work:;;2 rue B;Paris;;;France\r\nEND:VCARD\r\n";
+    const ResultatImport c = fctImporterContenu(carte, QStringLiteral("ada.vcf"));
+    ASSERT_TRUE(c.reussi);
+    EXPECT_EQ(c.message, QStringLiteral("1 contact importé, 0 déjà présent, 0 ignoré.\n4 propriétés non affichées "
+                                        "gardées avec les fiches (BDAY, NICKNAME, URL, ADR)."));
+    const QByteArray agenda = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//FR\r\nBEGIN:VEVENT\r\n"
+                              "UID:evenement-1@exemple.org\r\nDTSTAMP:20040301T000000Z\r\n"
+                              "DTSTART:20040306T100000\r\nDTEND:20040306T110000\r\nSUMMARY:Conférence\r\n"
+                              "LOCATION:Salle 4\r\nCATEGORIES:TRAVAIL\r\n"
+                              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Rappel\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+                              "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const ResultatImport a = fctImporterContenu(agenda, QStringLiteral("conf.ics"));
+    ASSERT_TRUE(a.reussi);
+    EXPECT_TRUE(a.message.endsWith(QStringLiteral("3 propriétés non affichées gardées avec les fiches "
+                                                  "(LOCATION, CATEGORIES, VALARM).")))
+        << a.message.toStdString();
+
+    // Changed in Corvane: only the shown field changes.
+    Contact v = tabContact[1];
+    v.Ville = QStringLiteral("Cambridge");
+    ASSERT_TRUE(fctModifierContact(1, v));
+    Rendezvous r = tabRendezvous[1];
+    r.Titre = QStringLiteral("Conférence (salle changée)");
+    ASSERT_TRUE(fctModifierRendezvous(1, r).reussi());
+
+    const QByteArray carnet = fctExporterContacts().contenu;
+    for (const char* ligne : {"UID:urn:uuid:0b9e2c1a-1111-4222-8333-444455556666", "BDAY:18151210",
+                              "NICKNAME:Enchanteresse", "URL:https://exemple.org/ada", "Paris", "Cambridge"})
+        EXPECT_TRUE(carnet.contains(ligne)) << ligne;
+    const QByteArray sortie = fctExporterAgenda().contenu;
+    for (const char* ligne : {"UID:evenement-1@exemple.org", "LOCATION:Salle 4", "CATEGORIES:TRAVAIL",
+                              "BEGIN:VALARM", "TRIGGER:-PT15M", "SUMMARY:Conférence (salle changée)"})
+        EXPECT_TRUE(sortie.contains(ligne)) << ligne;
+
+    // And the exports, imported again, add nothing.
+    EXPECT_EQ(fctImporterContenu(carnet, QStringLiteral("x")).ajoutes, 0);
+    EXPECT_EQ(fctImporterContenu(sortie, QStringLiteral("x")).ajoutes, 0);
+    EXPECT_EQ(dernierContact, 1);
+    EXPECT_EQ(dernierRendezvous, 1);
 }
 
 TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)

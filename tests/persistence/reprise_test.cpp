@@ -1,4 +1,5 @@
 #include "persistence/reprise.h"
+#include "persistence/sauvegarde.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/journal.h"
@@ -13,6 +14,16 @@
 #include <sys/resource.h>
 
 namespace {
+
+// The first column of every row of a query on a recovery file.
+QStringList premieresColonnes(platform::Base& b, const char* requete)
+{
+    QStringList l;
+    platform::Requete q = b.preparer(requete);
+    while (q.suivante())
+        l << q.texte(0);
+    return l;
+}
 
 class RepriseTest : public CorvaneTest {
 protected:
@@ -108,18 +119,51 @@ TEST_F(RepriseTest, TheRecoveryFileIsTheLoadedFileWithTheRunApplied)
     const QString chemin = fctEcrireRecuperation();
     ASSERT_FALSE(chemin.isEmpty());
     platform::Base b(chemin, platform::Base::Mode::LectureSeule);
-    auto rangees = [&b](const char* requete) {
-        QStringList l;
-        platform::Requete q = b.preparer(requete);
-        while (q.suivante())
-            l << q.texte(0);
-        return l;
-    };
+    auto rangees = [&b](const char* requete) { return premieresColonnes(b, requete); };
     EXPECT_EQ(rangees("SELECT Id_contact || ':' || Nom FROM contact ORDER BY rowid"),
               (QStringList{"1:Ancien", "3:Gardé", "4:Nouveau"}));
     EXPECT_EQ(rangees("SELECT r.Titre || ':' || coalesce(c.Nom, '-') FROM rendezvous r"
                       " LEFT JOIN contact c ON c.Id_contact = r.Id_contact ORDER BY r.rowid"),
               (QStringList{"Avec Gardé:Gardé", "Sans date:-", "Avec Nouveau:Nouveau"}));
+}
+
+// After saves in the run, the recovery file starts from the file on disk;
+// when the disk no longer holds what was saved (replaced by something else),
+// it is made from memory, still with every key, link and row the load
+// passed over.
+TEST_F(RepriseTest, TheRecoveryFileFollowsTheSavesAndSurvivesAFileReplaced)
+{
+    resetProgramState();
+    sql("DELETE FROM contact; DELETE FROM rendezvous");
+    sql("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'Ancien', 'Contact'), (3, 'Gardé', 'Lien')");
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Titre, Id_contact) VALUES"
+        " ('05/03/2004', '10:00', 'Avec Gardé', 3), (NULL, '11:00', 'Sans date', 1)");
+    subTransfert(false);
+    const int c = noterAjoutContact();
+    tabContact[c].Nom = QStringLiteral("Sauvé");
+    tabContact[c].Prenom = QStringLiteral("Avant");
+    ASSERT_TRUE(subTransfert(true).reussi);
+    tabContact[1].Nom = QStringLiteral("Changé");
+    noterModificationContact(1);
+    for (const bool remplace : {false, true}) {
+        if (remplace) {
+            QFile f(cheminBase());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("plus une base");
+        }
+        const QString chemin = fctEcrireRecuperation();
+        ASSERT_FALSE(chemin.isEmpty());
+        platform::Base b(chemin, platform::Base::Mode::LectureSeule);
+        auto rangees = [&b](const char* requete) { return premieresColonnes(b, requete); };
+        EXPECT_EQ(rangees("SELECT Id_contact || ':' || Nom FROM contact ORDER BY Id_contact"),
+                  (QStringList{"1:Changé", "3:Gardé", "4:Sauvé"}))
+            << remplace;
+        EXPECT_EQ(rangees("SELECT r.Titre || ':' || coalesce(c.Nom, '-') FROM rendezvous r"
+                          " LEFT JOIN contact c ON c.Id_contact = r.Id_contact ORDER BY r.Titre"),
+                  (QStringList{"Avec Gardé:Gardé", "Sans date:Changé"}))
+            << remplace;
+        QFile::remove(chemin);
+    }
 }
 
 TEST_F(RepriseTest, ADiaryInWriteAheadModeGivesAReadableRecoveryFile)

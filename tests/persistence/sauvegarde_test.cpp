@@ -1,13 +1,16 @@
 #include "persistence/colonnes.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
+#include "store/operations.h"
 #include "store/journal.h"
+#include "store/regles.h"
 #include "store/state.h"
 #include "support/fixture.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <random>
 #include <variant>
 
 namespace {
@@ -339,6 +342,38 @@ TEST_F(SauvegardeTest, ALinkToAContactAddedThisRunGetsItsKey)
     EXPECT_EQ(lignes("SELECT Id_contact FROM rendezvous"), QStringList{"3"});
 }
 
+// A link written must name its contact's row as it was read, whether the
+// file keeps its contacts in key order (found by halves) or not.
+TEST_F(SauvegardeTest, ALinkToAContactChangedElsewhereRefusesTheSave)
+{
+    const struct {
+        const char* nom;
+        const char* contacts;
+        const char* ailleurs;
+        bool reussi;
+    } cas[] = {
+        {"in key order, unchanged", "(1, 'A', 'P'), (2, 'B', 'P'), (7, 'C', 'P')", "", true},
+        {"in key order, changed", "(1, 'A', 'P'), (2, 'B', 'P'), (7, 'C', 'P')",
+         "UPDATE contact SET Note = 'x' WHERE Id_contact = 7", false},
+        {"out of order, unchanged", "(9, 'A', 'P'), (7, 'C', 'P'), (2, 'B', 'P')", "", true},
+        {"out of order, changed", "(9, 'A', 'P'), (7, 'C', 'P'), (2, 'B', 'P')",
+         "UPDATE contact SET Note = 'x' WHERE Id_contact = 7", false},
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        sql("DELETE FROM contact; DELETE FROM rendezvous");
+        sql(QStringLiteral("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES %1").arg(c.contacts));
+        subTransfert(false);
+        const int r = noterAjoutRendezvous();
+        tabRendezvous[r] = Rendezvous{"06/03/2004", "14:00", "15:00", "Avec C", "", 0, 7, 0, true};
+        if (*c.ailleurs)
+            sql(QString::fromUtf8(c.ailleurs));
+        const ResultatTransfert resultat = subTransfert(true);
+        EXPECT_EQ(resultat.reussi, c.reussi) << c.nom;
+        EXPECT_EQ(compter("rendezvous"), c.reussi ? 1 : 0) << c.nom;
+    }
+}
+
 TEST_F(SauvegardeTest, TriggersAndViewsOfTheFileNeverAct)
 {
     contactsEnBase({"A", "B"});
@@ -372,6 +407,85 @@ TEST_F(SauvegardeTest, LongJournalsAreReplayedWhole)
         noterModificationContact(1);
     ASSERT_TRUE(subTransfert(true).reussi);
     EXPECT_EQ(compter("contact"), 300);
+}
+
+// Saves run any number of times in a run: each writes what changed since
+// the last one, the keys the file gave come back into the records, links to
+// contacts added this run become keys, and the file then holds each record
+// once, as memory holds it.
+TEST_F(SauvegardeTest, AHundredSavesInOneRunLeaveTheFileEqualToMemory)
+{
+    contactsEnBase({"A", "B", "C"});
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Titre, Id_contact) VALUES ('05/03/2004', '10:00', 'Ancien', 1)");
+    subTransfert(false);
+    auto memoire = [] {
+        QStringList l;
+        pourChaqueContact([&](int k) {
+            l << QStringLiteral("c%1:%2:%3").arg(tabContact[k].Id_contact).arg(tabContact[k].Nom, tabContact[k].Ville);
+        });
+        pourChaqueRendezvous([&](int k) {
+            const Rendezvous& rv = tabRendezvous[k];
+            const qint64 lien = fctSlotContact(rv.Id_contact) ? rv.Id_contact : 0;
+            l << QStringLiteral("r%1:%2:%3").arg(rv.Id_rendezvous).arg(rv.Titre).arg(lien);
+        });
+        l.sort();
+        return l;
+    };
+    auto fichier = [this] {
+        QStringList l = lignes("SELECT 'c' || Id_contact || ':' || Nom || ':' || coalesce(Ville, '') FROM contact");
+        // A deleted contact's appointments lose their link in memory only.
+        l << lignes("SELECT 'r' || Id_rendezvous || ':' || Titre || ':' || coalesce((SELECT c.Id_contact FROM contact c"
+                    " WHERE c.Id_contact = r.Id_contact), 0) FROM rendezvous r");
+        l.sort();
+        return l;
+    };
+    std::mt19937 alea(19);
+    auto auHasard = [&](auto vivant, int dernier) {
+        for (int essai = 0; essai < 20; ++essai)
+            if (const int k = 1 + static_cast<int>(alea() % static_cast<unsigned>(dernier)); vivant(k))
+                return k;
+        return 0;
+    };
+    for (int tour = 0; tour < 100; ++tour) {
+        Contact c;
+        c.Nom = QStringLiteral("N%1").arg(tour);
+        c.Prenom = QStringLiteral("P");
+        const int nouveau = fctAjouterContact(c).slot;
+        Rendezvous rv;
+        rv.Date = QStringLiteral("06/03/2004");
+        rv.Heure_debut = QStringLiteral("09:00");
+        rv.Titre = QStringLiteral("T%1").arg(tour);
+        rv.slotContactAjoute = tour % 2 ? nouveau : 0;  // linked to the contact added just now
+        fctAjouterRendezvous(rv);
+        if (const int k = auHasard(fctContactVivant, dernierContact)) {
+            Contact v = tabContact[k];
+            v.Ville = QStringLiteral("V%1").arg(tour);
+            fctModifierContact(k, v);
+        }
+        if (const int k = auHasard(fctRendezvousVivant, dernierRendezvous)) {
+            Rendezvous v = tabRendezvous[k];
+            v.Titre += QStringLiteral("+");
+            fctModifierRendezvous(k, v);
+        }
+        if (tour % 3 == 0)
+            if (const int k = auHasard(fctContactVivant, dernierContact))
+                fctSupprimerContact(k);
+        if (tour % 4 == 1)
+            if (const int k = auHasard(fctRendezvousVivant, dernierRendezvous))
+                fctSupprimerRendezvous(k);
+        ASSERT_TRUE(subTransfert(true).reussi) << tour;
+        ASSERT_EQ(fichier(), memoire()) << tour;
+    }
+    // A link to a contact added in a run and saved names it by its key.
+    const QString lies = "SELECT count(*) FROM rendezvous r JOIN contact c ON c.Id_contact = r.Id_contact"
+                         " WHERE r.Titre LIKE 'T%'";
+    EXPECT_NE(lignes(lies), QStringList{"0"});
+    EXPECT_EQ(lignes(lies + " AND rtrim(substr(r.Titre, 2), '+') <> substr(c.Nom, 2)"), QStringList{"0"});
+    const QStringList avant = memoire();
+    resetProgramState();
+    strAujourdhui = QStringLiteral("05/03/2004");
+    subTransfert(false);
+    EXPECT_EQ(memoire(), avant);
 }
 
 } // namespace

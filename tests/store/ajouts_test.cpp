@@ -1,4 +1,3 @@
-#include "store/ajouts.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
 #include "store/journal.h"
@@ -297,6 +296,68 @@ TEST_F(AjoutsTest, ChangingADeletedAppointmentAddsWhatWasValidated)
     EXPECT_EQ(journalRendezvous.supprime.entrees, Slots{1});
     EXPECT_EQ(journalRendezvous.ajoute.entrees, (Slots{2, 3, 4}));
     EXPECT_TRUE(journalRendezvous.modifie.entrees.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Each operation hands one change set naming its table, its slots and its
+// origin; a batch gathers everything made while it lives into one, with the
+// batch's origin; the automatic save's set is not followed by a redraw.
+TEST_F(AjoutsTest, EachOperationHandsOneChangeSetAndABatchGathersThem)
+{
+    std::vector<Changement> recus;
+    const auto lien = QObject::connect(&changements(), &Changements::changementFait,
+                                       [&](const Changement& c) { recus.push_back(c); });
+    const int hugo = fctAjouterContact(contact("Hugo", "Victor")).slot;
+    Rendezvous r = rdv("05/03/2004", "Lecture");
+    r.slotContactAjoute = hugo;
+    const int lecture = fctAjouterRendezvous(r).slot;
+    ASSERT_EQ(recus.size(), 2u);
+    EXPECT_EQ(recus[0].origine, Origine::Utilisateur);
+    EXPECT_EQ(recus[0].contacts.ajoutes, Slots{hugo});
+    EXPECT_TRUE(recus[0].rendezvous.vide());
+    EXPECT_EQ(recus[1].rendezvous.ajoutes, Slots{lecture});
+
+    // Deleting a contact changes the appointments linked to it.
+    recus.clear();
+    fctSupprimerContact(hugo);
+    ASSERT_EQ(recus.size(), 1u);
+    EXPECT_EQ(recus[0].contacts.supprimes, Slots{hugo});
+    EXPECT_EQ(recus[0].rendezvous.modifies, Slots{lecture});
+
+    recus.clear();
+    signaux = 0;
+    int autre = 0;
+    {
+        const LotChangements lot(Origine::Import);
+        autre = fctAjouterRendezvous(rdv("06/03/2004", "Autre")).slot;
+        {
+            const LotChangements interieur(Origine::Utilisateur);  // adds to the outer one
+            Rendezvous v = tabRendezvous[autre];
+            v.Titre = QStringLiteral("Autre, changé");
+            fctModifierRendezvous(autre, v);
+            fctSupprimerRendezvous(lecture);
+        }
+        EXPECT_TRUE(recus.empty());
+        EXPECT_EQ(signaux, 0);
+    }
+    ASSERT_EQ(recus.size(), 1u);
+    EXPECT_EQ(signaux, 1);  // one redraw for the batch
+    EXPECT_EQ(recus[0].origine, Origine::Import);
+    EXPECT_EQ(recus[0].rendezvous.ajoutes, Slots{autre});
+    EXPECT_TRUE(recus[0].rendezvous.modifies.empty());  // added in the same set
+    EXPECT_EQ(recus[0].rendezvous.supprimes, Slots{lecture});
+
+    recus.clear();
+    signaux = 0;
+    Changement cles = Changement::modification(TableChangee::Contact, 1);
+    cles.origine = Origine::SauvegardeAuto;
+    signalerChangement(cles);
+    EXPECT_EQ(recus.size(), 1u);
+    EXPECT_EQ(signaux, 0);
+    QObject::disconnect(lien);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "store/series.h"
 
+#include "persistence/transfert.h"
 #include "store/horaires.h"
 #include "store/occurrences_agenda.h"
 #include "store/state.h"
@@ -14,6 +15,11 @@ protected:
     void SetUp() override
     {
         CorvaneTest::SetUp();
+        ajouterSerie();
+    }
+
+    void ajouterSerie()
+    {
         Rendezvous rv;
         rv.Date = QStringLiteral("01/03/2027");
         rv.Heure_debut = QStringLiteral("09:00");
@@ -59,7 +65,8 @@ TEST_F(SeriesTest, DeletingAsFarAsChosen)
         {PorteeOccurrence::Serie, QDate(2027, 3, 15), "8: 15: 22:", true},
     };
     for (const auto& c : cas) {
-        SetUp();
+        resetProgramState();
+        ajouterSerie();
         EXPECT_TRUE(fctSupprimerOccurrence(slot, c.jour, c.portee));
         EXPECT_EQ(lundis(), c.reste) << static_cast<int>(c.portee);
         EXPECT_EQ(tabRendezvous[slot].estSupprime, c.supprime);
@@ -77,7 +84,8 @@ TEST_F(SeriesTest, ChangingAsFarAsChosen)
         {PorteeOccurrence::Serie, "16/03/2027", "09:00", "8: 15: 22:"},
     };
     for (const auto& c : cas) {
-        SetUp();
+        resetProgramState();
+        ajouterSerie();
         EXPECT_TRUE(fctModifierOccurrence(slot, quinze, c.portee, valeurs(c.date, c.debut), hebdo).reussi());
         EXPECT_EQ(lundis(), c.reste) << static_cast<int>(c.portee);
     }
@@ -85,9 +93,50 @@ TEST_F(SeriesTest, ChangingAsFarAsChosen)
     EXPECT_EQ(occurrencesDuJour(QDate(2027, 3, 23)).size(), 1u);
 }
 
+TEST_F(SeriesTest, ASeriesAndItsExceptionsSurviveASaveAndALoad)
+{
+    resetProgramState();
+    creerBase();
+    subTransfert(false);
+    ajouterSerie();  // the series again, in this diary
+    fctSupprimerOccurrence(slot, quinze, PorteeOccurrence::Seulement);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    resetProgramState();
+    subTransfert(false);
+    EXPECT_EQ(lundis(), "8:Réunion@09:00 15: 22:Réunion@09:00");
+    // The same record: a change and a second save keep one row.
+    const int recharge = occurrencesDuJour(QDate(2027, 3, 8)).front().slot;
+    EXPECT_TRUE(fctSupprimerOccurrence(recharge, QDate(2027, 3, 22), PorteeOccurrence::Suivants));
+    ASSERT_TRUE(subTransfert(true).reussi);
+    resetProgramState();
+    subTransfert(false);
+    EXPECT_EQ(lundis(), "8:Réunion@09:00 15: 22:");
+    EXPECT_EQ(compter(QStringLiteral("rendezvous")), 1);
+}
+
+TEST(HoraireTexte, ReadsBackWhatItWrites)
+{
+    Horaire h;
+    h.journee = true;
+    h.joursEnPlus = 2;
+    h.zone = "Europe/Paris";
+    h.regle = "FREQ=YEARLY;UNTIL=20300101";
+    h.ajouts = {QDateTime(QDate(2027, 7, 1), QTime(0, 0))};
+    h.exceptions = {QDateTime(QDate(2028, 3, 1), QTime(0, 0))};
+    EXPECT_EQ(fctLireTexteHoraire(fctTexteHoraire(h)), h);
+    Horaire heures;
+    heures.regle = "FREQ=DAILY";
+    heures.exceptions = {QDateTime(QDate(2027, 3, 2), QTime(9, 30))};
+    EXPECT_EQ(fctLireTexteHoraire(fctTexteHoraire(heures)), heures);
+    EXPECT_TRUE(fctTexteHoraire(Horaire{}).isEmpty());
+    // Lines it does not know, and broken dates, are passed over.
+    EXPECT_EQ(fctLireTexteHoraire(QStringLiteral("X-PLUS-TARD:1\nEXDATE:demain\nRRULE:FREQ=DAILY")).regle, "FREQ=DAILY");
+}
+
 TEST_F(SeriesTest, APlainAppointmentIsChangedAndDeletedWhole)
 {
     Rendezvous rv = tabRendezvous[slot];
+    rv.identite = Identite{};  // another record, as a panel gives it
     rv.Date = QStringLiteral("10/03/2027");
     const int seul = fctAjouterRendezvous(rv).slot;
     EXPECT_FALSE(fctRepete(seul));

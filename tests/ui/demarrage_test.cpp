@@ -1,5 +1,6 @@
 #include "agenda/vue.h"
 #include "ui/frm_chargement.h"
+#include "persistence/sauvegarde.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/journal.h"

@@ -1,0 +1,355 @@
+#include "persistence/ecriture_journaux.h"
+
+#include "persistence/identites.h"
+#include "persistence/requetes.h"
+#include "platform/database.h"
+#include "store/changements.h"
+#include "store/journal.h"
+#include "store/state.h"
+#include "store/textes.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <unordered_set>
+
+using platform::Base;
+using platform::ErreurBase;
+using platform::Requete;
+
+LignesChargees lignesContact;
+LignesChargees lignesRendezvous;
+std::vector<RangeeBrute> ignoreesContact;
+std::vector<RangeeBrute> ignoreesRendezvous;
+ContactsCharges contactsCharges;
+
+namespace {
+
+[[maybe_unused]] const bool remiseEnregistree = subEnregistrerRemise([] {
+    lignesContact.clear();
+    lignesRendezvous.clear();
+    ignoreesContact.clear();
+    ignoreesRendezvous.clear();
+    contactsCharges = {};
+});
+
+// The keys the contact inserts of the write under way returned, by slot.
+const std::unordered_map<int, qint64>* clesContactsAjoutes = nullptr;
+
+[[noreturn]] void conflit()
+{
+    throw ConflitSauvegarde{MSG_CONFLIT};
+}
+
+// The condition that a row is still the one a record was read from.
+QByteArray memeLigne(const SqlTable& t, int parametre)
+{
+    return QByteArray(" WHERE rowid = ?") + QByteArray::number(parametre) + " AND empreinte("
+           + t.colonnes + ") = ?" + QByteArray::number(parametre + 1);
+}
+
+const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
+{
+    if (slot < 0 || static_cast<size_t>(slot) >= lignes.size() || lignes[static_cast<size_t>(slot)].rowid == 0)
+        conflit();
+    return lignes[static_cast<size_t>(slot)];
+}
+
+// Replays one journal: adds, then deletes, then changes. A delete or a
+// change must reach exactly the row its record was read from, still as it
+// was read; otherwise the file was changed or replaced behind our back.
+// Each row written is read back for its fingerprint.
+// The identity of each record written goes into its companion row (none
+// when the file has no sound companions); a deleted record leaves its
+// tombstone.
+template <typename Fiche>
+class EcritureIdentite {
+public:
+    EcritureIdentite(Base& base, const TableBase<Fiche>& decrite, const TableBase<Identite>* compagne)
+        : base_(base), decrite_(decrite), compagne_(compagne)
+    {
+    }
+    void ecrit(const Fiche& f, qint64 cle)
+    {
+        if (!compagne_)
+            return;
+        if (!ecrire_)
+            ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
+        Identite i = f.identite;
+        i.Uid = uid(f, cle);
+        lierFiche(*ecrire_, *compagne_, i);
+        ecrire_->lierEntier(nbColonnesLues(*compagne_), cle);
+        ecrire_->executer();
+    }
+    void supprime(const Fiche& f)
+    {
+        if (!compagne_)
+            return;
+        if (!oublier_) {
+            oublier_.emplace(
+                base_.preparer((QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id = ?1").constData()));
+            tombe_.emplace(base_.preparer(sqlInsertion(TABLE_TOMBES).constData()));
+        }
+        const qint64 cle = f.*decrite_.champCle;
+        oublier_->lierEntier(1, cle);
+        oublier_->executer();
+        const Tombe t{uid(f, cle), QString::fromLatin1(decrite_.nom),
+                      f.identite.Modifie ? f.identite.Modifie : fctMaintenantUtc()};
+        lierFiche(*tombe_, TABLE_TOMBES, t);
+        tombe_->executer();
+    }
+
+private:
+    QString uid(const Fiche& f, qint64 cle) const
+    {
+        return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
+    }
+    Base& base_;
+    const TableBase<Fiche>& decrite_;
+    const TableBase<Identite>* compagne_;
+    std::optional<Requete> ecrire_, oublier_, tombe_;
+};
+
+template <typename Fiche>
+void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Identite>* compagne,
+                 void (*ecrire)(Requete&, int), const Journal& journal, const TableExtensible<Fiche>& table,
+                 const LignesChargees& lignes, std::unordered_map<int, qint64>& clesAjoutees,
+                 std::vector<std::pair<int, LigneChargee>>& ecrits)
+{
+    if (journal.ajoute.entrees.empty() && journal.modifie.entrees.empty() && journal.supprime.entrees.empty())
+        return;
+    const SqlTable& t = sqlDe(decrite);
+    EcritureIdentite<Fiche> identites(base, decrite, compagne);
+    // Each row written gives back its new fingerprint in the same step.
+    const QByteArray empreinte = " RETURNING rowid, empreinte(" + t.colonnes + ")";
+    if (!journal.ajoute.entrees.empty()) {
+        Requete ins = base.preparer((t.insertion + empreinte).constData());
+        for (int slot : journal.ajoute.entrees) {
+            ecrire(ins, slot);
+            if (!ins.suivante())
+                conflit();
+            qint64 rowid = 0, e = 0;
+            ins.entier(0, rowid);
+            ins.entier(1, e);
+            ins.suivante();
+            ins.reinitialiser();
+            clesAjoutees[slot] = rowid;
+            ecrits.emplace_back(slot, LigneChargee{rowid, e});
+            identites.ecrit(table[slot], rowid);
+        }
+    }
+    // A record noted twice is written once.
+    std::unordered_set<int> faits;
+    if (!journal.supprime.entrees.empty()) {
+        Requete del = base.preparer((QByteArray("DELETE FROM ") + decrite.nom + memeLigne(t, 1)).constData());
+        for (int slot : journal.supprime.entrees) {
+            if (!faits.insert(slot).second)
+                continue;
+            const LigneChargee& l = ligneChargee(lignes, slot);
+            del.lierEntier(1, l.rowid);
+            del.lierEntier(2, l.empreinte);
+            del.executer();
+            if (base.lignesModifiees() != 1)
+                conflit();
+            ecrits.emplace_back(slot, LigneChargee{});
+            identites.supprime(table[slot]);
+        }
+    }
+    if (journal.modifie.entrees.empty())
+        return;
+    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle) + empreinte).constData());
+    for (int slot : journal.modifie.entrees) {
+        const auto& rec = table[slot];
+        // A deleted record is not rewritten; an added one's insert already
+        // wrote its latest values.
+        if (rec.estSupprime || clesAjoutees.count(slot) || !faits.insert(slot).second)
+            continue;
+        const LigneChargee& l = ligneChargee(lignes, slot);
+        ecrire(upd, slot);
+        upd.lierEntier(t.parametreCle, l.rowid);
+        upd.lierEntier(t.parametreCle + 1, l.empreinte);
+        if (!upd.suivante())
+            conflit();  // no row is still the one that was read
+        qint64 e = 0;
+        upd.entier(1, e);
+        upd.suivante();
+        upd.reinitialiser();
+        ecrits.emplace_back(slot, LigneChargee{l.rowid, e});
+        identites.ecrit(rec, rec.*decrite.champCle);
+    }
+}
+
+// A link written to a contact of the file must still name that contact's
+// row as it was read (checked before the contacts are written).
+void verifierLiens(Base& base)
+{
+    // The keys the journals' appointments link to, then the first live
+    // contact of the file holding each (the first of twins).
+    std::unordered_map<qint64, int> liens;
+    for (const ColonneJournal* c : {&journalRendezvous.ajoute, &journalRendezvous.modifie})
+        for (int slot : c->entrees) {
+            const Rendezvous& rv = tabRendezvous[slot];
+            if (!rv.estSupprime && rv.slotContactAjoute == 0 && rv.Id_contact != 0)
+                liens.emplace(rv.Id_contact, 0);
+        }
+    if (liens.empty())
+        return;
+    const auto vivantDuFichier = [](int k) { return !tabContact[k].estSupprime && !tabContact[k].estNouveau; };
+    if (contactsCharges.clesCroissantes) {
+        // The loaded contacts hold their keys in increasing order: each key
+        // is found by halves among them, then among the few added since.
+        for (auto& [cle, contact] : liens) {
+            int bas = 1, haut = contactsCharges.nombre + 1;
+            while (bas < haut) {
+                const int milieu = bas + (haut - bas) / 2;
+                if (tabContact[milieu].Id_contact < cle)
+                    bas = milieu + 1;
+                else
+                    haut = milieu;
+            }
+            if (bas <= contactsCharges.nombre && tabContact[bas].Id_contact == cle && vivantDuFichier(bas))
+                contact = bas;
+            for (int k = contactsCharges.nombre + 1; contact == 0 && k <= dernierContact; ++k)
+                if (tabContact[k].Id_contact == cle && vivantDuFichier(k))
+                    contact = k;
+        }
+    } else {
+        for (int k = 1; k <= dernierContact; ++k) {
+            if (!vivantDuFichier(k))
+                continue;
+            if (const auto it = liens.find(tabContact[k].Id_contact); it != liens.end() && it->second == 0)
+                it->second = k;
+        }
+    }
+    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
+    for (const auto& [cle, contact] : liens) {
+        if (contact == 0)
+            continue;
+        const LigneChargee& l = ligneChargee(lignesContact, contact);
+        q.lierEntier(1, l.rowid);
+        q.lierEntier(2, l.empreinte);
+        const bool present = q.suivante();
+        q.reinitialiser();
+        if (!present)
+            conflit();
+    }
+}
+
+template <typename Fiche>
+void oublierJournal(Journal& journal, TableExtensible<Fiche>& table)
+{
+    for (int slot : journal.ajoute.entrees)
+        table[slot].estNouveau = false;
+    for (int slot : journal.modifie.entrees)
+        table[slot].estModifie = false;
+    journal = Journal{};
+}
+
+} // namespace
+
+void noterLigne(LignesChargees& lignes, int slot, LigneChargee ligne)
+{
+    if (lignes.size() <= static_cast<size_t>(slot))
+        lignes.resize(static_cast<size_t>(slot) + 1);
+    lignes[static_cast<size_t>(slot)] = ligne;
+}
+
+void exigerTables(Base& base)
+{
+    Requete r = base.preparer(
+        "SELECT type, sql FROM sqlite_schema WHERE lower(name) = ?1 AND type IN ('table', 'view')");
+    for (const char* nom : {"contact", "rendezvous"}) {
+        r.lierTexte(1, QString::fromLatin1(nom));
+        while (r.suivante())
+            if (r.texte(0) != QLatin1String("table")
+                || r.texte(1).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+                throw ErreurBase(SQLITE_OK, MSG_TABLE_DOUTEUSE.arg(QLatin1String(nom)));
+        r.reinitialiser();
+    }
+}
+
+bool journauxVides()
+{
+    for (const Journal* j : {&journalContact, &journalRendezvous})
+        if (j->ajoute.nb() || j->modifie.nb() || j->supprime.nb())
+            return false;
+    return true;
+}
+
+BilanEcriture subEcrireJournaux(Base& base)
+{
+    exigerTables(base);
+    verifierLiens(base);
+    BilanEcriture bilan;
+    clesContactsAjoutes = &bilan.clesContacts;
+    const bool identites = fctExaminerCompagnes(base).toutesPresentes;
+    try {
+        ecrireTable(base, TABLE_CONTACT, identites ? &IDENTITE_CONTACT : nullptr, &subEcrireContact, journalContact,
+                    tabContact, lignesContact, bilan.clesContacts, bilan.ecritsContact);
+        ecrireTable(base, TABLE_RENDEZVOUS, identites ? &IDENTITE_RENDEZVOUS : nullptr, &subEcrireRendezvous,
+                    journalRendezvous, tabRendezvous, lignesRendezvous, bilan.clesRendezvous,
+                    bilan.ecritsRendezvous);
+    } catch (...) {
+        clesContactsAjoutes = nullptr;
+        throw;
+    }
+    clesContactsAjoutes = nullptr;
+    return bilan;
+}
+
+void subAppliquerBilan(const BilanEcriture& bilan)
+{
+    // The records that got a key say so (no redraw: nothing shown changed).
+    Changement cles;
+    cles.origine = Origine::SauvegardeAuto;
+    for (const auto& [slot, cle] : bilan.clesContacts) {
+        tabContact[slot].Id_contact = cle;
+        cles.contacts.modifies.push_back(slot);
+    }
+    for (const auto& [slot, cle] : bilan.clesRendezvous) {
+        tabRendezvous[slot].Id_rendezvous = cle;
+        cles.rendezvous.modifies.push_back(slot);
+    }
+    // Every appointment linked to a contact added this run was in a journal.
+    for (const ColonneJournal* c : {&journalRendezvous.ajoute, &journalRendezvous.modifie})
+        for (int slot : c->entrees) {
+            Rendezvous& rv = tabRendezvous[slot];
+            if (rv.slotContactAjoute == 0)
+                continue;
+            const auto cle = bilan.clesContacts.find(rv.slotContactAjoute);
+            rv.Id_contact = cle == bilan.clesContacts.end() ? 0 : cle->second;
+            rv.slotContactAjoute = 0;
+            if (!bilan.clesRendezvous.count(slot))
+                cles.rendezvous.modifies.push_back(slot);
+        }
+    for (const auto& [slot, ligne] : bilan.ecritsContact)
+        noterLigne(lignesContact, slot, ligne);
+    for (const auto& [slot, ligne] : bilan.ecritsRendezvous)
+        noterLigne(lignesRendezvous, slot, ligne);
+    oublierJournal(journalContact, tabContact);
+    oublierJournal(journalRendezvous, tabRendezvous);
+    if (!cles.vide())
+        signalerChangement(cles);
+}
+
+void subEcrireContact(Requete& ligne, int slot)
+{
+    lierFiche(ligne, TABLE_CONTACT, tabContact[slot]);
+}
+
+void subEcrireRendezvous(Requete& ligne, int slot)
+{
+    Rendezvous& rv = tabRendezvous[slot];
+    rv.Titre = fctCouperTitre(rv.Titre);
+    rv.Description = fctCouperDescription(rv.Description);
+    lierFiche(ligne, TABLE_RENDEZVOUS, rv);
+    if (rv.slotContactAjoute != 0) {
+        // A contact added in this run: the key its insert just returned.
+        static const int parametreLien = parametreColonne(TABLE_RENDEZVOUS, "Id_contact");
+        qint64 lien = 0;
+        if (clesContactsAjoutes)
+            if (const auto it = clesContactsAjoutes->find(rv.slotContactAjoute); it != clesContactsAjoutes->end())
+                lien = it->second;
+        ligne.lierEntier(parametreLien, lien);
+    }
+}
