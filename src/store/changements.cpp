@@ -1,5 +1,7 @@
 #include "store/changements.h"
 
+#include "store/index_recherche.h"
+
 Changements& changements()
 {
     static Changements instance;
@@ -8,5 +10,9 @@ Changements& changements()
 
 void signalerChangement()
 {
+    // Before any listener runs, so a search list redrawn on this signal
+    // already reads the new texts. The signal does not say which records
+    // changed: the index is folded again at its next look-up.
+    indexRecherche().perimer();
     emit changements().tablesChangees();
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The folded texts of every record, by slot, so a search reads bytes
+// already folded instead of folding the whole diary at each keystroke.
+//
+// It follows the tables record by record: a record added or changed is
+// folded again (poser), a deleted one is dropped (retirer), and a table
+// emptied or replaced is folded anew (reconstruire). Until the change
+// signal names the records it touched, any change marks the index stale
+// (perimer) and the next look-up rebuilds it; a table whose size differs
+// from what was indexed (filled without the signal, as a read-only load
+// does) is rebuilt too.
+
+enum class TableIndexee { Contact, Rendezvous };
+
+struct FicheIndexee {
+    // The folded fields joined by '\x1f'; the main one comes first: a
+    // contact's "nom prenom", an appointment's title.
+    std::string texte;
+    std::uint32_t finPrincipal = 0;  // bytes of the main field
+    int slotContact = 0;             // an appointment's linked contact when indexed; 0 for none
+    bool presente = false;           // a live record
+};
+
+class IndexRecherche {
+public:
+    void poser(TableIndexee table, int slot);
+    void retirer(TableIndexee table, int slot);
+    void reconstruire();
+    void perimer() { perime_ = true; }
+
+    // The entries, brought up to date first; index = slot, 0 unused.
+    const std::vector<FicheIndexee>& contacts();
+    const std::vector<FicheIndexee>& rendezvous();
+
+    // How many full rebuilds ran: lets the tests tell an update from a rebuild.
+    int reconstructions() const { return reconstructions_; }
+
+private:
+    void aJour();
+    std::vector<FicheIndexee>& fiches(TableIndexee table);
+
+    std::vector<FicheIndexee> contacts_{1};
+    std::vector<FicheIndexee> rendezvous_{1};
+    bool perime_ = true;
+    int reconstructions_ = 0;
+};
+
+// The run's index: marked stale by every change the core signals and
+// emptied with the program state.
+IndexRecherche& indexRecherche();
