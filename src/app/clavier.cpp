@@ -2,6 +2,9 @@
 // planning, the contacts list and the entry panels, and the window's keys.
 #include "app/clavier.h"
 
+#include "app/recherche_fenetre.h"
+#include "ui/panneau_recherche.h"
+
 #include "agenda/vue.h"
 #include "editing/operations_rv.h"
 #include "editing/panneaux_rv.h"
@@ -22,6 +25,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -409,6 +414,12 @@ private:
     {
         FrmPrincipal& f = *frmPrincipal;
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (PanneauRecherche* r = panneauRecherche(); r && r->isVisible() && focus && r->isAncestorOf(focus))
+            return toucheRecherche(*r, focus, k, mods);
+        if (k->key() == Qt::Key_F && mods == Qt::ControlModifier) {
+            subOuvrirRecherche();
+            return true;
+        }
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
             suivant(focus, k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
@@ -422,7 +433,9 @@ private:
         if (const int j = focus && !panneau ? entreeDe(focus) : -1; j >= 0)
             return toucheListe(j, k);
         if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-            if (panneau)
+            if (PanneauRecherche* r = panneauRecherche(); r && r->isVisible())
+                r->fermer();
+            else if (panneau)
                 emit panneau->annuler->click();
             else if (f.Calendrier->isVisible())
                 f.subAfficherCalendrier(false);
@@ -449,6 +462,23 @@ private:
             return touchePlanning(col, h, k);
         if (focus == f.lstFContact)
             return toucheContacts(k);
+        return false;
+    }
+
+    // In the search panel its own keys act (Return, Escape, the arrows);
+    // Tab goes between the field and the list, and Ctrl+Q still quits.
+    static bool toucheRecherche(PanneauRecherche& r, QWidget* focus, QKeyEvent* k, Qt::KeyboardModifiers mods)
+    {
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget* autre = focus == static_cast<QWidget*>(r.champ()) ? static_cast<QWidget*>(r.liste()) : r.champ();
+            autre->setFocus(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? Qt::TabFocusReason
+                                                                                   : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (k->key() == Qt::Key_Q && mods == Qt::ControlModifier) {
+            frmPrincipal->imgBFermer_Click();
+            return true;
+        }
         return false;
     }
 

@@ -86,8 +86,11 @@ struct Cle {
 
 } // namespace
 
-std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui, std::size_t limite)
+std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui, std::size_t limite,
+                                      std::size_t* total)
 {
+    if (total)
+        *total = 0;
     std::vector<std::string> termes = fctTermesRecherche(texte);
     if (termes.empty())
         return {};
@@ -166,6 +169,8 @@ std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui
         garder(GenreTrouvaille::Rendezvous, slot, date, score, &f.texte, avenir, avenir == 1 ? -jour : jour);
     }
 
+    if (total)
+        *total = trouvees.size();
     std::vector<std::size_t> ordre(trouvees.size());
     for (std::size_t i = 0; i < ordre.size(); ++i)
         ordre[i] = i;

@@ -29,9 +29,11 @@ struct Trouvaille {
     bool operator==(const Trouvaille&) const = default;
 };
 
-// The matches of texte, best first; at most limite of them (0: all).
-// aujourdhui splits the appointments to come from the past ones.
-std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui, std::size_t limite = 0);
+// The matches of texte, best first; at most limite of them (0: all), and
+// how many there are in all in *total when given. aujourdhui splits the
+// appointments to come from the past ones.
+std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui, std::size_t limite = 0,
+                                      std::size_t* total = nullptr);
 
 // The line a match is written as: "Contact : Nom Prénom" or
 // "Rendez-vous : JJ/MM/AAAA HH h : Titre".

@@ -36,3 +36,40 @@ set -e
 case $out in *"introuvable"*) ;; *) fail "a missing diary: '$out'" ;; esac
 [ ! -e "$D/absente.mdb" ] || fail "the search created a diary"
 pass "exit 1 when nothing matches, 2 with a French message when the diary cannot be read"
+
+# Today at the same hour as the one three days ahead: Delete after the
+# search must reach the one found, on its own day.
+sql "$D/bdd.mdb" "INSERT INTO rendezvous(Date, Heure_debut, Heure_fin, Titre, Description, Priorite, Id_contact)
+                  VALUES ('$(date +%d/%m/%Y)', '15:00', '16:00', 'Cours de solfège', '', 0, 0);"
+start_display
+start_app "$D"
+WIN=$(wait_main_window 20) || fail "the main window did not appear"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+sleep 0.5
+k() { xdotool key --delay 80 "$@"; sleep 0.3; }
+shot() { import -window "$WIN" "$BUILD/e2e-recherche-$1.png"; }
+
+k ctrl+f
+xdotool type --delay 40 "audition eleve"
+sleep 0.4
+shot liste
+k Return
+sleep 0.3
+shot vue
+k Escape                              # the view closes on the appointment's row
+k Delete
+answer_box "Suppression d'un rendez-vous ?" Return
+pass "Ctrl+F, a few letters without accents and Return open the appointment three days ahead"
+
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+k ctrl+f
+xdotool type --delay 40 "zzz"
+k Escape                              # closes the search, not the window
+window_shown "$WIN" || fail "Escape in the search hid the window"
+k ctrl+q
+answer_box "Quitter ?" Return
+wait_exit "$APP_PID" 15 || fail "Ctrl+Q answered Oui did not end the program"
+rows=$(sql "$D/bdd.mdb" "SELECT Titre FROM rendezvous ORDER BY Titre")
+[ "$rows" = "Cours de solfège
+Dentiste" ] || fail "the appointments left: '$rows'"
+pass "the one found, on its own day, was the one deleted; Escape closes the search"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDate>
+
+// Going to a record from anywhere (a search result): the window comes
+// forward with the record in view and its view panel open.
+
+// The contacts list, the contact's line selected, its view panel.
+void subAllerAContact(int slot);
+// The day agenda on jour, the appointment's hour selected, its view panel.
+void subAllerARendezvous(int slot, const QDate& jour);
+// Whether an add or change panel is open: what the user is typing there
+// must not be hidden by a view opened over it.
+bool fctSaisieEnCours();
