@@ -3,6 +3,7 @@
 #include "store/pliage.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "store/textes.h"
 
 #include <unordered_map>
 
@@ -10,10 +11,18 @@ namespace {
 
 constexpr char SEPARATEUR = '\x1f';
 
+// Generations are unique over the run, across a reset of the index too.
+std::uint64_t nouvelleGeneration()
+{
+    static std::uint64_t derniere = 0;
+    return ++derniere;
+}
+
 FicheIndexee plierContact(const Contact& c)
 {
     FicheIndexee f;
     f.presente = true;
+    f.listee = fctContactListe(c);
     plierDans(c.Nom, f.texte);
     f.texte += ' ';
     plierDans(c.Prenom, f.texte);
@@ -34,6 +43,9 @@ FicheIndexee plierRendezvous(const Rendezvous& rv, int slotContact)
     FicheIndexee f;
     f.presente = true;
     f.slotContact = slotContact;
+    const QDate jour = fctTexteDate(rv.Date);
+    f.jour = jour.isValid() ? jour.toJulianDay() : 0;
+    f.heure = fctHeure(rv.Heure_debut);
     plierDans(rv.Titre, f.texte);
     f.finPrincipal = static_cast<std::uint32_t>(f.texte.size());
     if (!rv.Description.isEmpty()) {
@@ -53,6 +65,7 @@ std::vector<FicheIndexee>& IndexRecherche::fiches(TableIndexee table)
 
 void IndexRecherche::poser(TableIndexee table, int slot)
 {
+    generation_ = nouvelleGeneration();
     std::vector<FicheIndexee>& liste = fiches(table);
     const int dernier = table == TableIndexee::Contact ? dernierContact : dernierRendezvous;
     // A stale index, or slots filled behind its back before this one: the
@@ -74,8 +87,15 @@ void IndexRecherche::poser(TableIndexee table, int slot)
     }
 }
 
+void IndexRecherche::perimer()
+{
+    perime_ = true;
+    generation_ = nouvelleGeneration();
+}
+
 void IndexRecherche::retirer(TableIndexee table, int slot)
 {
+    generation_ = nouvelleGeneration();
     if (perime_) {
         reconstruire();
         return;
@@ -88,6 +108,7 @@ void IndexRecherche::retirer(TableIndexee table, int slot)
 void IndexRecherche::reconstruire()
 {
     ++reconstructions_;
+    generation_ = nouvelleGeneration();
     perime_ = false;
     contacts_.assign(static_cast<std::size_t>(dernierContact) + 1, FicheIndexee{});
     rendezvous_.assign(static_cast<std::size_t>(dernierRendezvous) + 1, FicheIndexee{});

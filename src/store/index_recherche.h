@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +25,12 @@ struct FicheIndexee {
     std::string texte;
     std::uint32_t finPrincipal = 0;  // bytes of the main field
     int slotContact = 0;             // an appointment's linked contact when indexed; 0 for none
+    // An appointment's day (Julian day, 0 when unreadable) and starting hour
+    // (-1 when unreadable), which order the results without reading the table.
+    qint64 jour = 0;
+    int heure = -1;
     bool presente = false;           // a live record
+    bool listee = false;             // a contact the lists show (with a Nom and a Prenom)
 };
 
 class IndexRecherche {
@@ -31,7 +38,7 @@ public:
     void poser(TableIndexee table, int slot);
     void retirer(TableIndexee table, int slot);
     void reconstruire();
-    void perimer() { perime_ = true; }
+    void perimer();
 
     // The entries, brought up to date first; index = slot, 0 unused.
     const std::vector<FicheIndexee>& contacts();
@@ -39,6 +46,9 @@ public:
 
     // How many full rebuilds ran: lets the tests tell an update from a rebuild.
     int reconstructions() const { return reconstructions_; }
+    // Changes at every update, rebuild or staleness: what was found before
+    // a different generation may no longer hold.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     void aJour();
@@ -48,6 +58,7 @@ private:
     std::vector<FicheIndexee> rendezvous_{1};
     bool perime_ = true;
     int reconstructions_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 // The run's index: marked stale by every change the core signals and

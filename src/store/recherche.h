@@ -5,6 +5,8 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // Finding contacts and appointments by what the user types. Accents and
@@ -34,6 +36,21 @@ struct Trouvaille {
 // appointments to come from the past ones.
 std::vector<Trouvaille> fctRechercher(QStringView texte, const QDate& aujourdhui, std::size_t limite = 0,
                                       std::size_t* total = nullptr);
+
+// A search typed letter by letter: when the new text only adds letters or
+// words to the last one, only the records that matched the last one are
+// weighed again, not the whole diary. Any change of the index starts over.
+class RechercheProgressive {
+public:
+    std::vector<Trouvaille> chercher(QStringView texte, const QDate& aujourdhui, std::size_t limite = 0,
+                                     std::size_t* total = nullptr);
+
+private:
+    std::vector<std::string> termes_;
+    std::vector<int> contacts_;    // the slots that matched termes_
+    std::vector<int> rendezvous_;
+    std::uint64_t generation_ = 0;
+};
 
 // The line a match is written as: "Contact : Nom Prénom" or
 // "Rendez-vous : JJ/MM/AAAA HH h : Titre".

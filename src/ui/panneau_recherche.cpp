@@ -109,7 +109,7 @@ void PanneauRecherche::actualiser()
 {
     const QString texte = champ_->text();
     std::size_t total = 0;
-    trouvailles_ = fctRechercher(texte, platform::maintenant().date(), LIMITE, &total);
+    trouvailles_ = recherche_.chercher(texte, platform::maintenant().date(), LIMITE, &total);
     liste_->setUpdatesEnabled(false);
     liste_->clear();
     for (const Trouvaille& t : trouvailles_)

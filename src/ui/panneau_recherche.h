@@ -48,6 +48,7 @@ private:
     QLabel* compte_;
     QListWidget* liste_;
     std::vector<Trouvaille> trouvailles_;
+    RechercheProgressive recherche_;
 };
 
 // The main window's search panel, made on first use; nullptr before.

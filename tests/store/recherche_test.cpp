@@ -226,3 +226,32 @@ TEST_F(RechercheTest, TheIndexUpdatesOneRecordAtATime)
 }
 
 } // namespace
+
+namespace {
+
+// Typed letter by letter, the search reads only the last matches again: it
+// must find exactly what a whole search finds, also after a word is
+// shortened, a second word is added, or a record changed in between.
+TEST_F(RechercheTest, TypingLetterByLetterFindsWhatAWholeSearchFinds)
+{
+    RechercheProgressive progressive;
+    const auto pareil = [&](const char* texte) {
+        const QString t = QString::fromUtf8(texte);
+        std::size_t totalP = 0, totalE = 0;
+        const auto p = progressive.chercher(t, horloge.date(), 2, &totalP);
+        const auto e = fctRechercher(t, horloge.date(), 2, &totalE);
+        EXPECT_EQ(p, e) << texte;
+        EXPECT_EQ(totalP, totalE) << texte;
+    };
+    for (const char* texte : {"p", "pi", "pia", "piano", "pian", "piano c", "piano co", "", "e", "el", "ele"})
+        pareil(texte);
+    // A title changed between two letters: the new one is found.
+    Rendezvous valeurs = tabRendezvous[5];
+    valeurs.Titre = QStringLiteral("Élevage");
+    valeurs.slotContactAjoute = LIEN_INCHANGE;
+    ASSERT_TRUE(fctModifierRendezvous(5, valeurs).reussi());
+    for (const char* texte : {"elev", "eleva", "elevag", "m", "ma", "mar", "mart"})
+        pareil(texte);
+}
+
+} // namespace
