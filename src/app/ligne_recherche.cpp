@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 std::optional<int> fctLigneCommandeRecherche(int argc, char** argv)
 {
@@ -26,7 +27,7 @@ std::optional<int> fctLigneCommandeRecherche(int argc, char** argv)
     // change and beside a running program.
     subChoisirBase(!o.base.isEmpty() ? o.base : fctBaseParametres());
     QString raison;
-    if (!fctChargerLectureSeule(raison)) {
+    if (!fctChargerPourRecherche(raison)) {
         std::fprintf(stderr, "%s\n", raison.toLocal8Bit().constData());
         return 2;
     }
@@ -37,5 +38,8 @@ std::optional<int> fctLigneCommandeRecherche(int argc, char** argv)
         sortie += '\n';
     }
     std::fwrite(sortie.constData(), 1, static_cast<std::size_t>(sortie.size()), stdout);
-    return trouvees.empty() ? 1 : 0;
+    std::fflush(stdout);
+    // The tables and the index go back to the system whole: freeing 100 000
+    // records one by one takes longer than the search itself.
+    std::_Exit(trouvees.empty() ? 1 : 0);
 }

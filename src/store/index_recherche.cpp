@@ -5,6 +5,7 @@
 #include "store/state.h"
 #include "store/textes.h"
 
+#include <initializer_list>
 #include <unordered_map>
 
 namespace {
@@ -18,27 +19,58 @@ std::uint64_t nouvelleGeneration()
     return ++derniere;
 }
 
-FicheIndexee plierContact(const Contact& c)
+// One entry's layout, whatever form the texts come in (QString from the
+// tables, UTF-8 from the database): the main field, then the others, each
+// after a separator, the empty ones left out.
+// The texts are folded into one buffer kept from record to record, then
+// copied once at their size: one allocation per record, not one per growth.
+template <typename Texte>
+void plierChamps(FicheIndexee& f, std::initializer_list<Texte> principal, std::initializer_list<Texte> autres)
+{
+    static std::string tampon;
+    tampon.clear();
+    bool premier = true;
+    for (const Texte& t : principal) {
+        if (!premier)
+            tampon += ' ';
+        premier = false;
+        plierDans(t, tampon);
+    }
+    f.finPrincipal = static_cast<std::uint32_t>(tampon.size());
+    for (const Texte& t : autres) {
+        if (t.empty())
+            continue;
+        tampon += SEPARATEUR;
+        plierDans(t, tampon);
+    }
+    f.texte.assign(tampon);
+}
+
+} // namespace
+
+FicheIndexee fctFicheContact(const Contact& c)
 {
     FicheIndexee f;
     f.presente = true;
     f.listee = fctContactListe(c);
-    plierDans(c.Nom, f.texte);
-    f.texte += ' ';
-    plierDans(c.Prenom, f.texte);
-    f.finPrincipal = static_cast<std::uint32_t>(f.texte.size());
-    for (const QString* champ : {&c.Societe, &c.Adresse1, &c.Adresse2, &c.CP, &c.Ville, &c.Pays, &c.Telephone,
-                                 &c.Telecopie, &c.Portable, &c.Email, &c.Note}) {
-        if (champ->isEmpty())
-            continue;
-        f.texte += SEPARATEUR;
-        plierDans(*champ, f.texte);
-    }
-    f.texte.shrink_to_fit();
+    plierChamps<QStringView>(f, {c.Nom, c.Prenom},
+                             {c.Societe, c.Adresse1, c.Adresse2, c.CP, c.Ville, c.Pays, c.Telephone, c.Telecopie,
+                              c.Portable, c.Email, c.Note});
     return f;
 }
 
-FicheIndexee plierRendezvous(const Rendezvous& rv, int slotContact)
+FicheIndexee fctFicheContact(const TextesContact& c)
+{
+    FicheIndexee f;
+    f.presente = true;
+    f.listee = !c.nom.empty() && !c.prenom.empty();
+    plierChamps<std::string_view>(f, {c.nom, c.prenom},
+                                  {c.societe, c.adresse1, c.adresse2, c.cp, c.ville, c.pays, c.telephone,
+                                   c.telecopie, c.portable, c.email, c.note});
+    return f;
+}
+
+FicheIndexee fctFicheRendezvous(const Rendezvous& rv, int slotContact, std::string_view descriptionUtf8)
 {
     FicheIndexee f;
     f.presente = true;
@@ -46,16 +78,19 @@ FicheIndexee plierRendezvous(const Rendezvous& rv, int slotContact)
     const QDate jour = fctTexteDate(rv.Date);
     f.jour = jour.isValid() ? jour.toJulianDay() : 0;
     f.heure = fctHeure(rv.Heure_debut);
-    plierDans(rv.Titre, f.texte);
-    f.finPrincipal = static_cast<std::uint32_t>(f.texte.size());
-    if (!rv.Description.isEmpty()) {
-        f.texte += SEPARATEUR;
-        plierDans(rv.Description, f.texte);
+    if (!descriptionUtf8.empty()) {
+        // The title from the table (cut as the table keeps it), the description from the database.
+        static std::string titre;
+        titre.clear();
+        plierDans(rv.Titre, titre);
+        plierChamps<std::string_view>(f, {titre}, {descriptionUtf8});
+    } else {
+        plierChamps<QStringView>(f, {rv.Titre}, {rv.Description});
     }
-    f.texte.shrink_to_fit();
     return f;
 }
 
+namespace {
 } // namespace
 
 std::vector<FicheIndexee>& IndexRecherche::fiches(TableIndexee table)
@@ -80,10 +115,10 @@ void IndexRecherche::poser(TableIndexee table, int slot)
         liste.emplace_back();
     if (table == TableIndexee::Contact) {
         const Contact& c = tabContact[slot];
-        liste[slot] = c.estSupprime ? FicheIndexee{} : plierContact(c);
+        liste[slot] = c.estSupprime ? FicheIndexee{} : fctFicheContact(c);
     } else {
         const Rendezvous& rv = tabRendezvous[slot];
-        liste[slot] = rv.estSupprime ? FicheIndexee{} : plierRendezvous(rv, fctSlotContactLie(rv));
+        liste[slot] = rv.estSupprime ? FicheIndexee{} : fctFicheRendezvous(rv, fctSlotContactLie(rv));
     }
 }
 
@@ -117,7 +152,7 @@ void IndexRecherche::reconstruire()
     std::unordered_map<qint64, int> slotParCle;
     slotParCle.reserve(static_cast<std::size_t>(dernierContact));
     pourChaqueContact([&](int k) {
-        contacts_[k] = plierContact(tabContact[k]);
+        contacts_[k] = fctFicheContact(tabContact[k]);
         if (tabContact[k].Id_contact != 0)
             slotParCle.try_emplace(tabContact[k].Id_contact, k);
     });
@@ -129,8 +164,18 @@ void IndexRecherche::reconstruire()
         else if (rv.Id_contact != 0)
             if (const auto t = slotParCle.find(rv.Id_contact); t != slotParCle.end())
                 lie = t->second;
-        rendezvous_[k] = plierRendezvous(rv, lie);
+        rendezvous_[k] = fctFicheRendezvous(rv, lie);
     });
+}
+
+void IndexRecherche::remplacer(std::vector<FicheIndexee> contacts, std::vector<FicheIndexee> rendezvous)
+{
+    generation_ = nouvelleGeneration();
+    perime_ = false;
+    contacts_ = std::move(contacts);
+    rendezvous_ = std::move(rendezvous);
+    contacts_.resize(static_cast<std::size_t>(dernierContact) + 1);
+    rendezvous_.resize(static_cast<std::size_t>(dernierRendezvous) + 1);
 }
 
 void IndexRecherche::aJour()

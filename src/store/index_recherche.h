@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The folded texts of every record, by slot, so a search reads bytes
@@ -33,11 +34,29 @@ struct FicheIndexee {
     bool listee = false;             // a contact the lists show (with a Nom and a Prenom)
 };
 
+struct Contact;
+struct Rendezvous;
+
+// A record's entry, as the index makes it.
+FicheIndexee fctFicheContact(const Contact& c);
+// The same from a contact's texts as UTF-8 (read straight from the
+// database, without making each field a QString first).
+struct TextesContact {
+    std::string_view nom, prenom, societe, adresse1, adresse2, cp, ville, pays, telephone, telecopie, portable,
+        email, note;
+};
+FicheIndexee fctFicheContact(const TextesContact& c);
+// An appointment's entry; its description may be given as UTF-8 instead.
+FicheIndexee fctFicheRendezvous(const Rendezvous& rv, int slotContact, std::string_view descriptionUtf8 = {});
+
 class IndexRecherche {
 public:
     void poser(TableIndexee table, int slot);
     void retirer(TableIndexee table, int slot);
     void reconstruire();
+    // Entries made elsewhere for the tables as they stand (a read made for
+    // a search alone); slots past the lists' ends get no entry.
+    void remplacer(std::vector<FicheIndexee> contacts, std::vector<FicheIndexee> rendezvous);
     void perimer();
 
     // The entries, brought up to date first; index = slot, 0 unused.

@@ -106,6 +106,40 @@ void plierDans(QStringView texte, std::string& sortie)
     }
 }
 
+void plierDans(std::string_view utf8, std::string& sortie)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = d[i];
+        if (b < 0x80) {
+            sortie += b < 0x20 || b == 0x7F ? ' ' : static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++i;
+            continue;
+        }
+        // One sequence of two to four bytes; anything else is one bad byte.
+        const int longueur = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        char32_t c = longueur == 4 ? b & 0x07 : longueur == 3 ? b & 0x0F : b & 0x1F;
+        bool valide = longueur != 0 && i + static_cast<std::size_t>(longueur) <= n;
+        for (int k = 1; valide && k < longueur; ++k) {
+            const unsigned char suite = d[i + static_cast<std::size_t>(k)];
+            valide = (suite & 0xC0) == 0x80;
+            c = (c << 6) | (suite & 0x3F);
+        }
+        if (valide && ((longueur == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+                       || (longueur == 4 && (c < 0x10000 || c > 0x10FFFF))))
+            valide = false;
+        if (!valide) {
+            plierCaractere(0xFFFD, sortie);
+            ++i;
+            continue;
+        }
+        plierCaractere(c, sortie);
+        i += static_cast<std::size_t>(longueur);
+    }
+}
+
 std::string fctPlier(QStringView texte)
 {
     std::string s;

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Texts folded for search: accents and case dropped, ligatures spelled out
@@ -13,6 +14,9 @@
 
 // Appends the folded form of texte to sortie.
 void plierDans(QStringView texte, std::string& sortie);
+// The same from UTF-8 bytes, as the database holds them; an invalid
+// sequence folds as the replacement character.
+void plierDans(std::string_view utf8, std::string& sortie);
 std::string fctPlier(QStringView texte);
 
 // The words of a search text, each folded; spaces and control characters

@@ -23,6 +23,8 @@ Contact : Lefèvre Élise"
 $out"
 out=$(cli --rechercher "jean dentiste") || fail "no match through the linked contact's name"
 [ "$out" = "Rendez-vous : $hier 09 h : Dentiste" ] || fail "--rechercher 'jean dentiste' printed: $out"
+out=$(cli --rechercher "BESANCON") || fail "no match on a contact's town"
+[ "$out" = "Contact : Lefèvre Élise" ] || fail "--rechercher BESANCON printed: $out"
 pass "--rechercher prints the matches, best first, accents and case ignored"
 
 set +e

@@ -1,3 +1,4 @@
+#include "exchange/lecture_base.h"
 #include "store/index_recherche.h"
 #include "store/operations.h"
 #include "store/pliage.h"
@@ -252,6 +253,45 @@ TEST_F(RechercheTest, TypingLetterByLetterFindsWhatAWholeSearchFinds)
     ASSERT_TRUE(fctModifierRendezvous(5, valeurs).reussi());
     for (const char* texte : {"elev", "eleva", "elevag", "m", "ma", "mar", "mart"})
         pareil(texte);
+}
+
+} // namespace
+
+namespace {
+
+// The command line's read (texts folded straight from the database, the
+// tables holding only what a line shows) finds what the program's load
+// finds, in the same order: same rows passed over, same links, same folds.
+class LectureRechercheTest : public CorvaneTest {};
+
+TEST_F(LectureRechercheTest, FindsWhatTheFullLoadFinds)
+{
+    creerBase();
+    sql("INSERT INTO contact (Nom, Prenom, Ville, Societe, Note) VALUES"
+        " ('Lefèvre', 'Élise', 'Besançon', 'Œuvres & Cie', 'Élève de piano'), ('Dupont', 'Jean', '', '', ''),"
+        " ('Martin', NULL, 'Orléans', '', ''), ('Ledupont', 'Marc', '', 'STRAßE', '')");
+    sql("INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description, Priorite, Id_contact) VALUES"
+        " ('08/03/2004', '10:00', '', 'Cours de piano', 'Avec l''élève', 1, 1),"
+        " ('01/03/2004', '09:00', '', 'Dentiste', NULL, 0, 2),"
+        " ('10/03/2004', '14:00', '', 'Réunion Élèves', 'Salle 2', 0, 99),"
+        " ('pas une date', '14:00', '', 'Piano bar', '', 0, 3),"
+        " (NULL, '14:00', '', 'Sans date', '', 0, 0),"   // a row the load passes over
+        " ('12/03/2004', '08:00', '', 'Œuvre ' || char(10) || 'strasse', 'x', 0, 4)");
+    const char* const requetes[] = {"eleve", "piano", "dupont", "besancon", "oeuvre", "strasse", "martin",
+                                    "jean dentiste", "sans", "salle", "e"};
+    std::vector<std::vector<Trouvaille>> attendu;
+    QString raison;
+    ASSERT_TRUE(fctChargerLectureSeule(raison)) << raison.toStdString();
+    for (const char* r : requetes)
+        attendu.push_back(fctRechercher(QString::fromUtf8(r), horloge.date()));
+    ASSERT_TRUE(fctChargerPourRecherche(raison)) << raison.toStdString();
+    for (std::size_t i = 0; i < std::size(requetes); ++i) {
+        const auto trouve = fctRechercher(QString::fromUtf8(requetes[i]), horloge.date());
+        EXPECT_EQ(trouve, attendu[i]) << requetes[i];
+        for (const Trouvaille& t : trouve)
+            EXPECT_FALSE(fctLigneTrouvaille(t).isEmpty());
+    }
+    EXPECT_FALSE(attendu[0].empty());
 }
 
 } // namespace
