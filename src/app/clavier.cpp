@@ -1,6 +1,7 @@
 // Keyboard use of the main window: Tab order, the keys of the agenda, the
 // planning, the contacts list and the entry panels, and the window's keys.
 #include "app/clavier.h"
+#include "editing/aller_a.h"
 
 #include "app/recherche_fenetre.h"
 #include "ui/panneau_recherche.h"
@@ -179,16 +180,6 @@ void choisirLigne(int h)
     frmPrincipal->lblAgendaTitre[h]->setFocus(Qt::OtherFocusReason);
 }
 
-void voirRV(int slot)
-{
-    if (slot == 0)
-        return;
-    rvSelectionne = slot;
-    panneauOuvert = true;
-    subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
-    subVoirRV(slot);
-}
-
 bool toucheAgenda(int h, QKeyEvent* k)
 {
     FrmPrincipal& f = *frmPrincipal;
@@ -223,7 +214,7 @@ bool toucheAgenda(int h, QKeyEvent* k)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        voirRV(rvDeLigne(h));
+        subVoirRendezvous(rvDeLigne(h));
         return true;
     case Qt::Key_Delete: {
         const int slot = rvDeLigne(h);
@@ -638,7 +629,7 @@ void installerClavier()
         f.lblListeAgenda[j]->setFocusPolicy(Qt::StrongFocus);
     for (int h = 0; h <= 23; ++h) {
         f.lblAgendaTitre[h]->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { voirRV(rvDeLigne(h)); });
+        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { subVoirRendezvous(rvDeLigne(h)); });
         for (int col = 1; col <= 7; ++col)
             f.imgHeurePlanning[col][h]->setFocusPolicy(Qt::StrongFocus);
     }

@@ -60,8 +60,15 @@ void subAllerARendezvous(int slot, const QDate& jour)
         // Closing the view comes back to the appointment's row.
         f.lblAgendaTitre[heure]->setFocus(Qt::OtherFocusReason);
     }
+    subVoirRendezvous(slot);
+}
+
+void subVoirRendezvous(int slot)
+{
+    if (!frmPrincipal || !fctRendezvousVivant(slot))
+        return;
     rvSelectionne = slot;
     panneauOuvert = true;
-    subOuvrirPanneau(f.pctMenuVoirRV);
+    subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
     subVoirRV(slot);
 }

@@ -1,6 +1,7 @@
 // The action bar under the agenda and under the contacts list, and the
 // wiring of the entry panels' buttons.
 #include "editing/barre_actions.h"
+#include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -50,10 +51,7 @@ void FrmPrincipal::imgBAction_Click(int index)
         }
         break;
     case ACTION_VOIR_RV:
-        if (rvSelectionne != 0) {
-            subOuvrirPanneau(pctMenuVoirRV);
-            subVoirRV(rvSelectionne);
-        }
+        subVoirRendezvous(rvSelectionne);
         break;
     case ACTION_AJOUTER_CONTACT:
         subOuvrirContact(false);

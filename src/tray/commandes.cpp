@@ -1,5 +1,6 @@
 // The commands of the popup menus.
 #include "tray/commandes.h"
+#include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -43,13 +44,7 @@ void FrmMenu::connecterCommandes()
     connect(menSystrayInserer, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRV, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRVPlanning, &QAction::triggered, this, [this] { subOuvrirAjoutRV(true); });
-    connect(menVoirRV, &QAction::triggered, this, [] {
-        if (rvSelectionne == 0)
-            return;
-        panneauOuvert = true;
-        subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
-        subVoirRV(rvSelectionne);
-    });
+    connect(menVoirRV, &QAction::triggered, this, [] { subVoirRendezvous(rvSelectionne); });
     connect(menModifRV, &QAction::triggered, this, [] {
         if (rvSelectionne == 0)
             return;
