@@ -219,8 +219,7 @@ bool toucheAgenda(int h, QKeyEvent* k)
     case Qt::Key_Delete: {
         const int slot = rvDeLigne(h);
         rvSelectionne = slot;
-        if (slot != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(slot);
+        subConfirmerSupprimerRV(slot);
         choisirLigne(h);
         return true;
     }
@@ -273,8 +272,7 @@ bool toucheListe(int j, QKeyEvent* k)
     case Qt::Key_Delete: {
         const int slot = f.lblListeAgenda[j]->Tag.toInt();
         rvSelectionne = slot;
-        if (slot != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(slot);
+        subConfirmerSupprimerRV(slot);
         fermerListe();
         return true;
     }

@@ -31,6 +31,25 @@ bool fctConfirmerSuppressionContact()
            == platform::Reponse::Oui;
 }
 
+bool subConfirmerSupprimerRV(int slot)
+{
+    if (slot == 0 || !fctConfirmerSuppressionRV())
+        return false;
+    subSupprimerRV(slot);
+    return true;
+}
+
+bool subConfirmerSupprimerContact(int listIndex)
+{
+    if (listIndex < 0)
+        return false;
+    panneauOuvert = false;
+    if (!fctConfirmerSuppressionContact())
+        return false;
+    subSupprimerContact(listIndex);
+    return true;
+}
+
 void FrmPrincipal::imgBAction_Click(int index)
 {
     panneauOuvert = true;
@@ -41,8 +60,7 @@ void FrmPrincipal::imgBAction_Click(int index)
         break;
     case ACTION_SUPPRIMER_RV:
         panneauOuvert = false;
-        if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(rvSelectionne);
+        subConfirmerSupprimerRV(rvSelectionne);
         break;
     case ACTION_MODIFIER_RV:
         if (rvSelectionne != 0) {
@@ -57,11 +75,7 @@ void FrmPrincipal::imgBAction_Click(int index)
         subOuvrirContact(false);
         break;
     case ACTION_SUPPRIMER_CONTACT:
-        if (contactChoisi) {
-            panneauOuvert = false;
-            if (fctConfirmerSuppressionContact())
-                subSupprimerContact(lstFContact->listIndex());
-        }
+        subConfirmerSupprimerContact(contactChoisi ? lstFContact->listIndex() : -1);
         subRafraichirVue();
         break;
     case ACTION_MODIFIER_CONTACT:

@@ -53,8 +53,7 @@ void FrmMenu::connecterCommandes()
         subModifierRV(false, rvSelectionne);
     });
     connect(menSupprimerRV, &QAction::triggered, this, [] {
-        if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(rvSelectionne);
+        subConfirmerSupprimerRV(rvSelectionne);
     });
     for (QAction* a : {menAjouterContact, menAjouterContact2})
         connect(a, &QAction::triggered, this, [] { subOuvrirContact(false); });
@@ -75,12 +74,7 @@ void FrmMenu::connecterCommandes()
         subVoirContact(index);
     });
     connect(menSupprimerContact, &QAction::triggered, this, [] {
-        const int index = frmPrincipal->lstFContact->listIndex();
-        if (index >= 0) {
-            panneauOuvert = false;
-            if (fctConfirmerSuppressionContact())
-                subSupprimerContact(index);
-        }
+        subConfirmerSupprimerContact(frmPrincipal->lstFContact->listIndex());
         subRafraichirVue();
     });
     // The import and export commands, after the described ones.
