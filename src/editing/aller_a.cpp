@@ -40,8 +40,15 @@ void subAllerAContact(int slot)
     f.lstFContact->scrollToItem(f.lstFContact->item(ligne));
     // Closing the view comes back to the contact's line.
     f.lstFContact->setFocus(Qt::OtherFocusReason);
-    subOuvrirPanneau(f.pctMenuVoirContact);
-    subVoirContact(ligne);
+    subVoirContactLigne(ligne);
+}
+
+void subVoirContactLigne(int listIndex)
+{
+    if (!frmPrincipal || listIndex < 0)
+        return;
+    subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
+    subVoirContact(listIndex);
 }
 
 void subAllerARendezvous(int slot, const QDate& jour)

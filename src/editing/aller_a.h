@@ -13,6 +13,9 @@ void subAllerARendezvous(int slot, const QDate& jour);
 // it stands, and makes it the selected one. Nothing for a slot that holds no
 // live appointment. Every "show this appointment" comes here.
 void subVoirRendezvous(int slot);
+// Opens the view panel on the contact of this line of the contacts list;
+// nothing for -1. Every "show this contact" comes here.
+void subVoirContactLigne(int listIndex);
 // Whether an add or change panel is open: what the user is typing there
 // must not be hidden by a view opened over it.
 bool fctSaisieEnCours();

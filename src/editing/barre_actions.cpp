@@ -83,10 +83,7 @@ void FrmPrincipal::imgBAction_Click(int index)
             subOuvrirContact(true);
         break;
     case ACTION_VOIR_CONTACT:
-        if (contactChoisi) {
-            subOuvrirPanneau(pctMenuVoirContact);
-            subVoirContact(lstFContact->listIndex());
-        }
+        subVoirContactLigne(contactChoisi ? lstFContact->listIndex() : -1);
         break;
     default:
         break;

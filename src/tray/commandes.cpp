@@ -66,13 +66,8 @@ void FrmMenu::connecterCommandes()
         if (frmPrincipal->lstFContact->listIndex() >= 0)
             subOuvrirContact(true);
     });
-    connect(menVoirContact, &QAction::triggered, this, [] {
-        const int index = frmPrincipal->lstFContact->listIndex();
-        if (index < 0)
-            return;
-        subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
-        subVoirContact(index);
-    });
+    connect(menVoirContact, &QAction::triggered, this,
+            [] { subVoirContactLigne(frmPrincipal->lstFContact->listIndex()); });
     connect(menSupprimerContact, &QAction::triggered, this, [] {
         subConfirmerSupprimerContact(frmPrincipal->lstFContact->listIndex());
         subRafraichirVue();
