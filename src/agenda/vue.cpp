@@ -2,6 +2,7 @@
 #include "agenda/vue.h"
 
 #include "store/changements.h"
+#include "widgets/calendrier_mois.h"
 #include "widgets/liste_triee.h"
 #include "store/regles.h"
 #include "store/state.h"
@@ -12,7 +13,11 @@ void FrmPrincipal::ecouterChangements()
 {
     // Direct, so the view is redrawn at the instant of the change, before
     // the operation's caller goes on.
-    connect(&changements(), &Changements::tablesChangees, this, [] { subRafraichirVue(); },
+    connect(&changements(), &Changements::tablesChangees, this,
+            [this] {
+                subRafraichirVue();
+                Calendrier->actualiserMarques();
+            },
             Qt::DirectConnection);
 }
 

@@ -4,6 +4,7 @@
 #include "persistence/emplacement.h"
 #include "platform/canal_instance.h"
 #include "exchange/ligne_commande.h"
+#include "app/ligne_recherche.h"
 #include "widgets/fenetres.h"
 #include "widgets/menus_accessibles.h"
 #include "platform/options.h"
@@ -91,6 +92,8 @@ int lancerCorvane(int argc, char** argv)
     if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
         return *fin;
     platform::installerMenusAccessibles();  // before anything asks for the program's accessible root
+    if (const std::optional<int> fin = fctLigneCommandeRecherche(argc, argv))
+        return *fin;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

@@ -1,6 +1,10 @@
 // Keyboard use of the main window: Tab order, the keys of the agenda, the
 // planning, the contacts list and the entry panels, and the window's keys.
 #include "app/clavier.h"
+#include "editing/aller_a.h"
+
+#include "app/recherche_fenetre.h"
+#include "ui/panneau_recherche.h"
 
 #include "agenda/vue.h"
 #include "editing/operations_rv.h"
@@ -22,6 +26,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -174,16 +180,6 @@ void choisirLigne(int h)
     frmPrincipal->lblAgendaTitre[h]->setFocus(Qt::OtherFocusReason);
 }
 
-void voirRV(int slot)
-{
-    if (slot == 0)
-        return;
-    rvSelectionne = slot;
-    panneauOuvert = true;
-    subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
-    subVoirRV(slot);
-}
-
 bool toucheAgenda(int h, QKeyEvent* k)
 {
     FrmPrincipal& f = *frmPrincipal;
@@ -218,12 +214,12 @@ bool toucheAgenda(int h, QKeyEvent* k)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        voirRV(rvDeLigne(h));
+        subVoirRendezvous(rvDeLigne(h));
         return true;
     case Qt::Key_Delete: {
         const int slot = rvDeLigne(h);
         rvSelectionne = slot;
-        subConfirmerEtSupprimerRV(slot);
+        subConfirmerSupprimerRV(slot);
         choisirLigne(h);
         return true;
     }
@@ -276,7 +272,7 @@ bool toucheListe(int j, QKeyEvent* k)
     case Qt::Key_Delete: {
         const int slot = f.lblListeAgenda[j]->Tag.toInt();
         rvSelectionne = slot;
-        subConfirmerEtSupprimerRV(slot);
+        subConfirmerSupprimerRV(slot);
         fermerListe();
         return true;
     }
@@ -407,6 +403,12 @@ private:
     {
         FrmPrincipal& f = *frmPrincipal;
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (PanneauRecherche* r = panneauRecherche(); r && r->isVisible() && focus && r->isAncestorOf(focus))
+            return toucheRecherche(*r, focus, k, mods);
+        if (k->key() == Qt::Key_F && mods == Qt::ControlModifier) {
+            subOuvrirRecherche();
+            return true;
+        }
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
             suivant(focus, k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
@@ -420,7 +422,9 @@ private:
         if (const int j = focus && !panneau ? entreeDe(focus) : -1; j >= 0)
             return toucheListe(j, k);
         if (k->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-            if (panneau)
+            if (PanneauRecherche* r = panneauRecherche(); r && r->isVisible())
+                r->fermer();
+            else if (panneau)
                 emit panneau->annuler->click();
             else if (f.Calendrier->isVisible())
                 f.subAfficherCalendrier(false);
@@ -447,6 +451,23 @@ private:
             return touchePlanning(col, h, k);
         if (focus == f.lstFContact)
             return toucheContacts(k);
+        return false;
+    }
+
+    // In the search panel its own keys act (Return, Escape, the arrows);
+    // Tab goes between the field and the list, and Ctrl+Q still quits.
+    static bool toucheRecherche(PanneauRecherche& r, QWidget* focus, QKeyEvent* k, Qt::KeyboardModifiers mods)
+    {
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget* autre = focus == static_cast<QWidget*>(r.champ()) ? static_cast<QWidget*>(r.liste()) : r.champ();
+            autre->setFocus(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? Qt::TabFocusReason
+                                                                                   : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (k->key() == Qt::Key_Q && mods == Qt::ControlModifier) {
+            frmPrincipal->imgBFermer_Click();
+            return true;
+        }
         return false;
     }
 
@@ -606,7 +627,7 @@ void installerClavier()
         f.lblListeAgenda[j]->setFocusPolicy(Qt::StrongFocus);
     for (int h = 0; h <= 23; ++h) {
         f.lblAgendaTitre[h]->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { voirRV(rvDeLigne(h)); });
+        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { subVoirRendezvous(rvDeLigne(h)); });
         for (int col = 1; col <= 7; ++col)
             f.imgHeurePlanning[col][h]->setFocusPolicy(Qt::StrongFocus);
     }

@@ -13,6 +13,7 @@
 #include "ui/frm_message.h"
 #include "tray/icone_tache.h"
 #include "app/clavier.h"
+#include "app/recherche_fenetre.h"
 #include "ui/frm_principal.h"
 
 #include "widgets/calendrier_mois.h"
@@ -82,6 +83,7 @@ void FrmPrincipal::Form_Load()
     if (sonDisponible && nbRVAujourdhui > 0 && alerteActive)
         Timer_NewRV->setEnabled(true);
     installerClavier();
+    installerRecherche();
 }
 
 void FrmPrincipal::Form_Resize()

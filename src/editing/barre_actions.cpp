@@ -1,6 +1,7 @@
 // The action bar under the agenda and under the contacts list, and the
 // wiring of the entry panels' buttons.
 #include "editing/barre_actions.h"
+#include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -30,6 +31,17 @@ bool fctConfirmerSuppressionContact()
            == platform::Reponse::Oui;
 }
 
+bool subConfirmerSupprimerContact(int listIndex)
+{
+    if (listIndex < 0)
+        return false;
+    panneauOuvert = false;
+    if (!fctConfirmerSuppressionContact())
+        return false;
+    subSupprimerContact(listIndex);
+    return true;
+}
+
 void FrmPrincipal::imgBAction_Click(int index)
 {
     panneauOuvert = true;
@@ -40,7 +52,7 @@ void FrmPrincipal::imgBAction_Click(int index)
         break;
     case ACTION_SUPPRIMER_RV:
         panneauOuvert = false;
-        subConfirmerEtSupprimerRV(rvSelectionne);
+        subConfirmerSupprimerRV(rvSelectionne);
         break;
     case ACTION_MODIFIER_RV:
         if (rvSelectionne != 0) {
@@ -49,20 +61,13 @@ void FrmPrincipal::imgBAction_Click(int index)
         }
         break;
     case ACTION_VOIR_RV:
-        if (rvSelectionne != 0) {
-            subOuvrirPanneau(pctMenuVoirRV);
-            subVoirRV(rvSelectionne);
-        }
+        subVoirRendezvous(rvSelectionne);
         break;
     case ACTION_AJOUTER_CONTACT:
         subOuvrirContact(false);
         break;
     case ACTION_SUPPRIMER_CONTACT:
-        if (contactChoisi) {
-            panneauOuvert = false;
-            if (fctConfirmerSuppressionContact())
-                subSupprimerContact(lstFContact->listIndex());
-        }
+        subConfirmerSupprimerContact(contactChoisi ? lstFContact->listIndex() : -1);
         subRafraichirVue();
         break;
     case ACTION_MODIFIER_CONTACT:
@@ -70,10 +75,7 @@ void FrmPrincipal::imgBAction_Click(int index)
             subOuvrirContact(true);
         break;
     case ACTION_VOIR_CONTACT:
-        if (contactChoisi) {
-            subOuvrirPanneau(pctMenuVoirContact);
-            subVoirContact(lstFContact->listIndex());
-        }
+        subVoirContactLigne(contactChoisi ? lstFContact->listIndex() : -1);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 // The user's picks in the week strip, calendar, agenda rows and planning.
 #include "store/textes.h"
+#include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/panneaux_rv.h"
 #include "store/regles.h"
@@ -164,9 +165,7 @@ void FrmPrincipal::lblListeAgenda_DblClick(int index)
         return;
     subInitAgenda();
     imgFlechePointAgenda[iHeureListe]->setPicture(imgResFlechePointAgenda.image());
-    panneauOuvert = true;
-    subOuvrirPanneau(pctMenuVoirRV);
-    subVoirRV(entree->Tag.toInt());
+    subVoirRendezvous(entree->Tag.toInt());
 }
 
 void FrmPrincipal::imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton)

@@ -174,19 +174,22 @@ bool subModifierRV(bool save, int slot)
     return true;
 }
 
-void subConfirmerEtSupprimerRV(int slot)
+bool subConfirmerSupprimerRV(int slot)
 {
     if (slot == 0)
-        return;
+        return false;
     if (!fctRepete(slot)) {
-        if (fctConfirmerSuppressionRV())
-            subSupprimerRV(slot);
-        return;
+        if (!fctConfirmerSuppressionRV())
+            return false;
+        subSupprimerRV(slot);
+        return true;
     }
-    if (const auto portee = demanderPortee(QStringLiteral("Suppression d'un rendez-vous ?"))) {
-        fctSupprimerOccurrence(slot, fctJourOccurrence(slot), *portee);
-        subInitAgenda();
-    }
+    const auto portee = demanderPortee(QStringLiteral("Suppression d'un rendez-vous ?"));
+    if (!portee)
+        return false;
+    fctSupprimerOccurrence(slot, fctJourOccurrence(slot), *portee);
+    subInitAgenda();
+    return true;
 }
 
 void subSupprimerRV(int slot)

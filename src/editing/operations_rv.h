@@ -16,5 +16,5 @@ void subSupprimerRV(int slot);
 QDate fctJourOccurrence(int slot);
 // Asks, then deletes the appointment, or as much of a repeating one as the
 // user chooses (the occurrence of the selected day, it and those after, the
-// whole series).
-void subConfirmerEtSupprimerRV(int slot);
+// whole series). Nothing for slot 0; true when something was deleted.
+bool subConfirmerSupprimerRV(int slot);

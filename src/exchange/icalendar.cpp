@@ -463,8 +463,8 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
                 if (const char* uid = icalcomponent_get_uid(ev))
                     lecture.rendezvous.back().record.identite.Uid =
                         fctTexteStockable(QString::fromUtf8(uid)).trimmed();
-                lecture.rendezvous.back().record.identite.Proprietes =
-                    fctTexteStockable(fctProprietesEvenement(ev));
+                // Kept as libical writes them: escaped text, lines joined by CRLF.
+                lecture.rendezvous.back().record.identite.Proprietes = fctProprietesEvenement(ev);
                 continue;
             }
             // The occurrences, in the event's own time form, then filtered by date.

@@ -276,6 +276,12 @@ QString Requete::texte(int colonne) const
     return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, colonne));
 }
 
+std::string_view Requete::texteUtf8(int colonne) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, colonne));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, colonne))) : std::string_view();
+}
+
 bool Requete::entier(int colonne, qint64& valeur) const
 {
     switch (sqlite3_column_type(stmt_, colonne)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
@@ -82,6 +84,9 @@ public:
     bool estVide(int colonne) const;
     QString texte(int colonne) const;
     ValeurBrute brute(int colonne) const;
+    // The column's text as SQLite holds it (UTF-8), valid until the next
+    // step; empty for null.
+    std::string_view texteUtf8(int colonne) const;
     // The column as a whole number, if it is one (a real is rounded, a text
     // must read as a number as a whole). Fails for null and other texts.
     bool entier(int colonne, qint64& valeur) const;

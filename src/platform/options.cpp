@@ -88,6 +88,13 @@ OptionsLancement analyserArguments(const QStringList& arguments)
             }
             // Absolute, so that a running instance handed the line finds the same file.
             *cible = absolu(chemin);
+        } else if (estOption(a, QStringLiteral("--rechercher"))) {
+            if (!valeur(arguments, i, QStringLiteral("--rechercher"), o.rechercher)
+                || o.rechercher.trimmed().isEmpty()) {
+                o.erreur = QStringLiteral("--rechercher attend un texte à chercher.");
+                return o;
+            }
+            o.rechercheDemandee = true;
         } else if (bool avecValeur = false; estOptionQt(a, avecValeur)) {
             o.reste << a;
             if (avecValeur && i + 1 < arguments.size())
@@ -116,6 +123,9 @@ const std::vector<LigneAide>& lignesAide()
         {QStringLiteral("--vcard3"), QStringLiteral("Avec --exporter-contacts : vCard 3.0, pour les anciens téléphones.")},
         {QStringLiteral("--importer FICHIER"),
          QStringLiteral("Importe un fichier iCalendar (.ics) ou vCard (.vcf) ; remis à Corvane s'il est déjà lancé.")},
+        {QStringLiteral("--rechercher TEXTE"),
+         QStringLiteral("Affiche les contacts et rendez-vous où se trouve ce texte (accents et majuscules"
+                        " ignorés), puis quitte.")},
         {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
         {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
     };

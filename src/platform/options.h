@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <vector>
 
-// The program's own command-line options (--base, --help, --version, and the
-// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer).
+// The program's own command-line options (--base, --help, --version, the
+// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer, and
+// --rechercher).
 // Everything that is not one of them is left, in order, for the start-up
 // sequence, which reads "-debut" from it.
 
@@ -19,6 +20,8 @@ struct OptionsLancement {
     QString exporterContacts;  // --exporter-contacts FICHIER.vcf, made absolute
     bool vcard3 = false;     // --vcard3: contacts written as vCard 3.0
     QString importer;        // --importer FICHIER, made absolute
+    QString rechercher;      // --rechercher TEXTE: the text to find
+    bool rechercheDemandee = false;
     QStringList reste;       // the arguments that are not options of ours
     QString erreur;          // a French message when the line is not understood
 };

@@ -1,5 +1,7 @@
 #include "reminders/rappels.h"
 
+#include "editing/aller_a.h"
+
 #include "store/textes.h"
 #include "editing/operations_contact.h"
 #include "editing/panneaux_rv.h"
@@ -331,15 +333,12 @@ void subVoirRappel(int slot)
 {
     if (!frmPrincipal)
         return;
-    FrmPrincipal& f = *frmPrincipal;
-    subMontrerFenetrePrincipale();
     if (!fctRendezvousVivant(slot)) {
+        // Deleted since it was announced: the agenda, as it stands.
+        subMontrerFenetrePrincipale();
         if (iMenuActif != 2)
             subOuvrirMenu(2);
         return;
     }
-    f.construireSaisie();
-    panneauOuvert = true;
-    subOuvrirPanneau(f.pctMenuVoirRV);
-    subVoirRV(slot);
+    subAllerARendezvous(slot, fctDateRendezvous(slot));
 }

@@ -1,5 +1,6 @@
 // The commands of the popup menus.
 #include "tray/commandes.h"
+#include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -43,13 +44,7 @@ void FrmMenu::connecterCommandes()
     connect(menSystrayInserer, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRV, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
     connect(menAjouterRVPlanning, &QAction::triggered, this, [this] { subOuvrirAjoutRV(true); });
-    connect(menVoirRV, &QAction::triggered, this, [] {
-        if (rvSelectionne == 0)
-            return;
-        panneauOuvert = true;
-        subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
-        subVoirRV(rvSelectionne);
-    });
+    connect(menVoirRV, &QAction::triggered, this, [] { subVoirRendezvous(rvSelectionne); });
     connect(menModifRV, &QAction::triggered, this, [] {
         if (rvSelectionne == 0)
             return;
@@ -58,7 +53,7 @@ void FrmMenu::connecterCommandes()
         subModifierRV(false, rvSelectionne);
     });
     connect(menSupprimerRV, &QAction::triggered, this, [] {
-        subConfirmerEtSupprimerRV(rvSelectionne);
+        subConfirmerSupprimerRV(rvSelectionne);
     });
     for (QAction* a : {menAjouterContact, menAjouterContact2})
         connect(a, &QAction::triggered, this, [] { subOuvrirContact(false); });
@@ -71,20 +66,10 @@ void FrmMenu::connecterCommandes()
         if (frmPrincipal->lstFContact->listIndex() >= 0)
             subOuvrirContact(true);
     });
-    connect(menVoirContact, &QAction::triggered, this, [] {
-        const int index = frmPrincipal->lstFContact->listIndex();
-        if (index < 0)
-            return;
-        subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
-        subVoirContact(index);
-    });
+    connect(menVoirContact, &QAction::triggered, this,
+            [] { subVoirContactLigne(frmPrincipal->lstFContact->listIndex()); });
     connect(menSupprimerContact, &QAction::triggered, this, [] {
-        const int index = frmPrincipal->lstFContact->listIndex();
-        if (index >= 0) {
-            panneauOuvert = false;
-            if (fctConfirmerSuppressionContact())
-                subSupprimerContact(index);
-        }
+        subConfirmerSupprimerContact(frmPrincipal->lstFContact->listIndex());
         subRafraichirVue();
     });
     // The import and export commands, after the described ones.

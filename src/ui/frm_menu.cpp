@@ -28,6 +28,7 @@ FrmMenu::FrmMenu()
     menMescontact = article(rubSystray, QStringLiteral("Menu : Mes contacts"));
     menuRendezvous = article(rubSystray, QStringLiteral("Menu : Mes rendez-vous"));
     menPlanning = article(rubSystray, QStringLiteral("Menu : Mon planning"));
+    menRechercher = article(rubSystray, QStringLiteral("Rechercher…"));
     rubSystray->addSeparator();
     menSystrayInserer = article(rubSystray, QStringLiteral("Ajouter un rendez-vous"));
     menSystrayAjouterContact = article(rubSystray, QStringLiteral("Ajouter un contact"));
@@ -49,6 +50,8 @@ FrmMenu::FrmMenu()
     menSupprimerRV = article(rubMenu, QStringLiteral("Supprimer ce rendez-vous"));
     menBarre2a = rubMenu->addSeparator();
     menAjouterRV = article(rubMenu, QStringLiteral("Ajouter un rendez-vous"));
+    rubMenu->addSeparator();
+    menRechercherRV = article(rubMenu, QStringLiteral("Rechercher…"));
 
     rubMenu2 = new QMenu(QStringLiteral("Menu Planning"));
     menVoirRVPlaning = article(rubMenu2, QStringLiteral("Voir les rendez-vous"));

@@ -12,12 +12,12 @@ public:
     ~FrmMenu() override;
 
     QMenu* rubSystray;
-    QAction *menOuvrirLogiciel, *menMescontact, *menuRendezvous, *menPlanning, *menSystrayInserer,
+    QAction *menOuvrirLogiciel, *menMescontact, *menuRendezvous, *menPlanning, *menRechercher, *menSystrayInserer,
         *menSystrayAjouterContact, *menAlerteRV, *menDemarrerwin, *menAproposde, *menVoirsiteweb,
         *menSystrayQuitter;
 
     QMenu* rubMenu;
-    QAction *menVoirRV, *menModifRV, *menSupprimerRV, *menBarre2a, *menAjouterRV;
+    QAction *menVoirRV, *menModifRV, *menSupprimerRV, *menBarre2a, *menAjouterRV, *menRechercherRV;
 
     QMenu* rubMenu2;
     QAction *menVoirRVPlaning, *menAjouterRVPlanning;

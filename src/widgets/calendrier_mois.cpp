@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -23,7 +24,32 @@ void CalendrierMois::showEvent(QShowEvent* e)
 {
     if (!grille_)
         construireGrille();
+    actualiserMarques();
     QWidget::showEvent(e);
+}
+
+void CalendrierMois::setJoursMarques(std::function<bool(const QDate&)> marque)
+{
+    marque_ = std::move(marque);
+    actualiserMarques();
+}
+
+void CalendrierMois::actualiserMarques()
+{
+    if (!grille_ || !marque_)
+        return;
+    // The grid shows six weeks around its month: the days before the 1st
+    // and after the last are read as well.
+    const QDate premier(grille_->yearShown(), grille_->monthShown(), 1);
+    const QDate debut = premier.addDays(-7);
+    const QDate fin = premier.addMonths(1).addDays(14);
+    QTextCharFormat gras;
+    gras.setFontWeight(QFont::Bold);
+    for (QDate d = debut; d <= fin; d = d.addDays(1)) {
+        const bool marque = marque_(d);
+        if (marque != (grille_->dateTextFormat(d).fontWeight() == QFont::Bold))
+            grille_->setDateTextFormat(d, marque ? gras : QTextCharFormat());
+    }
 }
 
 void CalendrierMois::construireGrille()
@@ -50,6 +76,7 @@ void CalendrierMois::construireGrille()
     };
     connect(grille_, &QCalendarWidget::clicked, this, choisir);
     connect(grille_, &QCalendarWidget::activated, this, choisir);  // Return on the keyboard
+    connect(grille_, &QCalendarWidget::currentPageChanged, this, [this] { actualiserMarques(); });
 }
 
 bool CalendrierMois::eventFilter(QObject* objet, QEvent* e)

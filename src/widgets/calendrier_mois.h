@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
+
 class QCalendarWidget;
 
 namespace platform {
@@ -20,6 +22,12 @@ public:
     int dayOfWeek() const { return jour_.dayOfWeek() % 7 + 1; }
     QCalendarWidget* grille() const { return grille_; }
 
+    // The days written in bold (those holding something), asked for the
+    // days the grid shows whenever it shows another month or is shown.
+    void setJoursMarques(std::function<bool(const QDate&)> marque);
+    // The marked days may have changed: the grid reads them again.
+    void actualiserMarques();
+
 signals:
     void dateClick();
     void mouseMove();
@@ -33,6 +41,7 @@ private:
     void construireGrille();
     QDate jour_;
     QCalendarWidget* grille_ = nullptr;
+    std::function<bool(const QDate&)> marque_;
 };
 
 } // namespace platform

@@ -11,7 +11,11 @@
 #include "agenda/navigation.h"
 #include "ui/chrome.h"
 
+#include "store/operations.h"
+
 #include <QAccessible>
+#include <QCalendarWidget>
+#include <QTextCharFormat>
 #include <QTest>
 
 namespace {
@@ -300,6 +304,52 @@ TEST_F(VuesTest, SummaryLinesOpenTheirPanels)
     f().lblInfoRendezvous_Click(0);
     EXPECT_EQ(iMenuActif, 2);
     EXPECT_FALSE(f().pctMenu[3]->isVisibleTo(&f()));
+}
+
+} // namespace
+
+namespace {
+
+// The month calendar writes in bold the days that hold a live appointment,
+// also in the days of the months around it, and follows every change.
+TEST_F(VuesTest, CalendarMarksTheDaysHoldingAppointmentsInBold)
+{
+    rdv("05/03/2004", "09:00", "Dentiste");
+    rdv("29/02/2004", "10:00", "Veille");       // shown before the 1st
+    const int supprime = rdv("10/03/2004", "11:00", "Annulé");
+    tabRendezvous[supprime].estSupprime = true;
+    rdv("pas une date", "11:00", "Illisible");
+    setJourSelectionne(QDate(2004, 3, 5));
+    f().show();
+    f().subAfficherCalendrier(true);
+    QCalendarWidget* grille = f().Calendrier->grille();
+    ASSERT_TRUE(grille);
+    const auto gras = [&](const QDate& d) { return grille->dateTextFormat(d).fontWeight() == QFont::Bold; };
+    const struct {
+        QDate jour;
+        bool gras;
+    } cas[] = {
+        {QDate(2004, 3, 5), true}, {QDate(2004, 2, 29), true}, {QDate(2004, 3, 10), false},
+        {QDate(2004, 3, 6), false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(gras(c.jour), c.gras) << c.jour.toString().toStdString();
+
+    // The core's operations: the day of the last one deleted loses its mark,
+    // a new one's day takes it.
+    ASSERT_TRUE(fctSupprimerRendezvous(1));
+    EXPECT_FALSE(gras(QDate(2004, 3, 5)));
+    Rendezvous nouveau;
+    nouveau.Date = QStringLiteral("20/03/2004");
+    nouveau.Heure_debut = QStringLiteral("08:00");
+    nouveau.Titre = QStringLiteral("Réunion");
+    ASSERT_TRUE(fctAjouterRendezvous(nouveau).reussi());
+    EXPECT_TRUE(gras(QDate(2004, 3, 20)));
+
+    // Another month shown: its days are read.
+    rdv("15/04/2004", "08:00", "Avril");
+    grille->setCurrentPage(2004, 4);
+    EXPECT_TRUE(gras(QDate(2004, 4, 15)));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 """Guards the floors of the house: the folders of src/ include one another in
 one direction only. A folder A depends on B when a file of A includes
 "B/...". The check fails on any circle of that graph and prints it, with the
-includes that close it.
+includes that close it. It also fails when a file defines members of a class
+declared in another folder, but for the cases listed in
+membres_hors_dossier.txt (there before the check, moving home).
 
 usage: check_folders.py SRC_DIR        (prints the graph's floors when clean)"""
 import os
@@ -78,7 +80,112 @@ def floors(graph):
     return floor
 
 
+# --- Members defined away from their class --------------------------------
+# A class's member functions are defined in its own folder: a member defined
+# in a file of another folder is a call path the include graph cannot see
+# (the main window's handlers written in editing/ and agenda/ call up from
+# ui/ without any include saying so).
+CLASSE = re.compile(r'^\s*(?:class|struct)\s+([A-Z]\w*)\b[^;{]*\{', re.M)
+DEFINITION = re.compile(r'^[\w:<>,*& \t]*?\b([A-Z]\w*)::(~?\w+)\s*\([^;]*?\)\s*(?:const\s*)?(?:noexcept\s*)?(?::[^{;]*)?\{',
+                        re.M)
+
+
+def class_folders(src):
+    """Each class declared in a header: the folder of that header."""
+    found = {}
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        for root, _, files in os.walk(path):
+            for name in sorted(files):
+                if name.endswith('.h'):
+                    with open(os.path.join(root, name), encoding='utf-8') as fh:
+                        for cls in CLASSE.findall(fh.read()):
+                            found.setdefault(cls, folder)
+    return found
+
+
+def stray_definitions(src):
+    """(class, file) for each file defining members of a class declared in another folder."""
+    homes = class_folders(src)
+    stray = set()
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        for root, _, files in os.walk(path):
+            for name in sorted(files):
+                if not name.endswith('.cpp'):
+                    continue
+                file = os.path.join(root, name)
+                with open(file, encoding='utf-8') as fh:
+                    for cls, _member in DEFINITION.findall(fh.read()):
+                        if homes.get(cls, folder) != folder:
+                            stray.add((cls, os.path.relpath(file, src)))
+    return stray
+
+
+def read_known(path):
+    known = set()
+    if os.path.exists(path):
+        with open(path, encoding='utf-8') as fh:
+            for line in fh:
+                line = line.split('#', 1)[0].strip()
+                if line:
+                    cls, file = line.split()
+                    known.add((cls, file))
+    return known
+
+
+KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'membres_hors_dossier.txt')
+
+
+def check_definitions(src):
+    """Prints the members defined away from their class's folder. Those in
+    membres_hors_dossier.txt were there before the check and are moving
+    home; any other fails. Returns the number of failures."""
+    stray = stray_definitions(src)
+    known = read_known(KNOWN)
+    new = sorted(stray - known)
+    for cls, file in new:
+        print(f'member of {cls} defined outside its folder: {file}')
+    for cls, file in sorted(known - stray):
+        print(f'moved home, take it off {os.path.basename(KNOWN)}: {cls} {file}')
+    by_class = defaultdict(list)
+    for cls, file in sorted(stray & known):
+        by_class[cls].append(file)
+    for cls, files in sorted(by_class.items()):
+        print(f'known, to move home: {cls} in ' + ', '.join(files))
+    print(f'{len(stray)} files define members outside their class\'s folder, {len(new)} new')
+    return len(new)
+
+
+def essai():
+    """The definitions check on a made-up tree: a member defined in another
+    folder is found, one defined at home or a mere mention is not."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as src:
+        files = {
+            'ui/fenetre.h': 'class Fenetre : public QWidget {\npublic:\n    void clic();\n};\n',
+            'ui/fenetre.cpp': 'void Fenetre::clic()\n{\n}\n',
+            'editing/actions.cpp': 'void Fenetre::clic(int a,\n                   int b) const\n{\n}\n'
+                                   'void f() { connect(x, &Fenetre::clic, y); }\n',
+            'agenda/vue.cpp': 'auto p = &Fenetre::clic;\nint Fenetre::compte = 0;\n',
+        }
+        for name, text in files.items():
+            os.makedirs(os.path.join(src, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(src, name), 'w', encoding='utf-8') as fh:
+                fh.write(text)
+        found = stray_definitions(src)
+        expected = {('Fenetre', 'editing/actions.cpp')}
+        print('essai:', 'ok' if found == expected else f'found {sorted(found)}, expected {sorted(expected)}')
+        return 0 if found == expected else 1
+
+
 def main():
+    if sys.argv[1:] == ['--essai']:
+        return essai()
     graph = folder_graph(sys.argv[1])
     found = circles(graph)
     for component in found:
@@ -91,13 +198,14 @@ def main():
                     print(f'  {a} -> {b}: ' + ', '.join(files[:3]) + more)
     if found:
         return 1
+    fails = check_definitions(sys.argv[1])
     by_floor = defaultdict(list)
     for folder, level in floors(graph).items():
         by_floor[level].append(folder)
     for level in sorted(by_floor, reverse=True):
         print(f'floor {level}: ' + ', '.join(sorted(by_floor[level])))
     print(f'{len(graph)} folders, no circle')
-    return 0
+    return 1 if fails else 0
 
 
 if __name__ == '__main__':

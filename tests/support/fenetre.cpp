@@ -7,7 +7,9 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QMenu>
 
@@ -68,4 +70,15 @@ void FenetreTest::demarrer()
 FrmPrincipal& FenetreTest::f()
 {
     return *frmPrincipal;
+}
+
+void FenetreTest::touche(int cle, Qt::KeyboardModifiers mods)
+{
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : static_cast<QWidget*>(&f()), static_cast<Qt::Key>(cle), mods);
+}
+
+void FenetreTest::taper(const QString& texte)
+{
+    QTest::keyClicks(QApplication::focusWidget(), texte);
 }

@@ -21,6 +21,10 @@ protected:
     // when the test made none).
     void demarrer();
     FrmPrincipal& f();
+    // A key pressed where the keyboard sends it: to the control with the
+    // focus (the window when none has it); text typed there.
+    void touche(int cle, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void taper(const QString& texte);
 
     QStringList menusAffiches;
     QStringList sonsJoues;

@@ -36,15 +36,6 @@ protected:
         f().show();
         QApplication::setActiveWindow(&f());
     }
-    void touche(int cle, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* w = QApplication::focusWidget();
-        QTest::keyClick(w ? w : &f(), static_cast<Qt::Key>(cle), mods);
-    }
-    void taper(const QString& texte)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), texte);
-    }
     QString nomFocus() const
     {
         QWidget* w = QApplication::focusWidget();

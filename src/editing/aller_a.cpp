@@ -1,0 +1,81 @@
+#include "editing/aller_a.h"
+
+#include "agenda/navigation.h"
+#include "agenda/vue.h"
+#include "editing/panneaux_contact.h"
+#include "editing/panneaux_rv.h"
+#include "store/regles.h"
+#include "store/textes.h"
+#include "ui/etat_fenetre.h"
+#include "ui/frm_principal.h"
+#include "ui/premier_plan.h"
+#include "widgets/liste_triee.h"
+
+bool fctSaisieEnCours()
+{
+    if (!frmPrincipal)
+        return false;
+    const FrmPrincipal& f = *frmPrincipal;
+    for (const Controle* p : {f.pctMenuAjoutRV, f.pctMenuModifRV, f.pctMenuAMContact})
+        if (p && !p->isHidden())
+            return true;
+    return false;
+}
+
+void subAllerAContact(int slot)
+{
+    if (!frmPrincipal || !fctContactVivant(slot))
+        return;
+    FrmPrincipal& f = *frmPrincipal;
+    subMontrerFenetrePrincipale();
+    f.construireSaisie();
+    subOuvrirMenu(1);
+    int ligne = -1;
+    for (int i = 0; i < f.lstFContact->nombre() && ligne < 0; ++i)
+        if (f.lstFContact->donnee(i) == slot)
+            ligne = i;
+    if (ligne < 0)
+        return;  // a contact the list does not show
+    f.lstFContact->setListIndex(ligne);
+    f.lstFContact->scrollToItem(f.lstFContact->item(ligne));
+    // Closing the view comes back to the contact's line.
+    f.lstFContact->setFocus(Qt::OtherFocusReason);
+    subVoirContactLigne(ligne);
+}
+
+void subVoirContactLigne(int listIndex)
+{
+    if (!frmPrincipal || listIndex < 0)
+        return;
+    subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
+    subVoirContact(listIndex);
+}
+
+void subAllerARendezvous(int slot, const QDate& jour)
+{
+    if (!frmPrincipal || !fctRendezvousVivant(slot))
+        return;
+    FrmPrincipal& f = *frmPrincipal;
+    subMontrerFenetrePrincipale();
+    f.construireSaisie();
+    if (jour.isValid())
+        setJourSelectionne(jour);
+    subOuvrirMenu(2);
+    const int heure = fctHeure(tabRendezvous[slot].Heure_debut);
+    if (heure >= 0 && heure <= 23) {
+        f.lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
+        // Closing the view comes back to the appointment's row.
+        f.lblAgendaTitre[heure]->setFocus(Qt::OtherFocusReason);
+    }
+    subVoirRendezvous(slot);
+}
+
+void subVoirRendezvous(int slot)
+{
+    if (!frmPrincipal || !fctRendezvousVivant(slot))
+        return;
+    rvSelectionne = slot;
+    panneauOuvert = true;
+    subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
+    subVoirRV(slot);
+}
