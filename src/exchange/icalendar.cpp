@@ -10,6 +10,7 @@
 #include "exchange/repetitions.h"
 #include "exchange/silence_libical.h"
 #include "platform/services.h"
+#include "store/horaires.h"
 #include "store/regles.h"
 #include "store/state.h"
 
@@ -108,6 +109,60 @@ qint16 prioriteCorvane(int priorite)
     return 0;
 }
 
+icaltimetype dateIcal(const QDate& jour)
+{
+    icaltimetype t = icaltime_null_time();
+    t.year = jour.year();
+    t.month = jour.month();
+    t.day = jour.day();
+    t.is_date = 1;
+    return t;
+}
+
+// The zone an appointment's start is written in: its own when it came with
+// one libical knows, else the system's.
+icaltimezone* zoneDe(const Horaire* h)
+{
+    if (h && !h->zone.isEmpty())
+        if (icaltimezone* z = icaltimezone_get_builtin_timezone(h->zone.constData()))
+            return z;
+    return zoneSysteme();
+}
+
+void ajouterZone(icalcomponent* cal, icaltimezone* zone, std::set<QByteArray>& ecrites)
+{
+    if (!zone || zone == icaltimezone_get_utc_timezone() || !ecrites.insert(nomZone(zone)).second)
+        return;
+    icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
+    if (icalproperty* id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(id, nomZone(zone).constData());
+    icalcomponent_add_component(cal, vtimezone);
+}
+
+// A repeating appointment's rule, extra dates and exceptions, as they were
+// kept; each date in the start's own form (a day, or the zone's wall clock).
+void ajouterRepetition(icalcomponent* ev, const Horaire& h, icaltimezone* zone)
+{
+    if (!h.regle.isEmpty()) {
+        const icalrecurrencetype r = icalrecurrencetype_from_string(h.regle.constData());
+        icalerror_clear_errno();
+        if (r.freq != ICAL_NO_RECURRENCE)
+            icalcomponent_add_property(ev, icalproperty_new_rrule(r));
+    }
+    const auto instant = [&](const QDateTime& dt) {
+        return h.journee ? dateIcal(dt.date()) : versIcal(QDateTime(dt.date(), dt.time()), zone);
+    };
+    for (const QDateTime& a : h.ajouts) {
+        icaldatetimeperiodtype rd{};
+        rd.time = instant(a);
+        rd.period = icalperiodtype_null_period();
+        icalcomponent_add_property(ev, h.journee ? icalproperty_new_rdate(rd) : avecZone(icalproperty_new_rdate(rd), zone));
+    }
+    for (const QDateTime& x : h.exceptions)
+        icalcomponent_add_property(ev, h.journee ? icalproperty_new_exdate(instant(x))
+                                                 : avecZone(icalproperty_new_exdate(instant(x)), zone));
+}
+
 QString decrire(const Rendezvous& rv)
 {
     return QStringLiteral("« %1 » du %2 à %3").arg(rv.Titre, rv.Date, rv.Heure_debut);
@@ -126,13 +181,8 @@ ResultatExport fctExporterAgenda()
     Composant cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Corvane//Corvane 1//FR"));
-    icaltimezone* zone = zoneSysteme();
-    if (zone && zone != icaltimezone_get_utc_timezone()) {
-        icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
-        if (icalproperty* id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
-            icalproperty_set_tzid(id, nomZone(zone).constData());
-        icalcomponent_add_component(cal.get(), vtimezone);
-    }
+    std::set<QByteArray> zonesEcrites;
+    ajouterZone(cal.get(), zoneSysteme(), zonesEcrites);
     const icaltimetype maintenant =
         icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
     pourChaqueRendezvous([&](int k) {
@@ -143,25 +193,38 @@ ResultatExport fctExporterAgenda()
             r.remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
             return;
         }
+        const Horaire* h = horaireDe(k);
+        icaltimezone* zone = zoneDe(h);
+        ajouterZone(cal.get(), zone, zonesEcrites);
+        const int joursEnPlus = h ? std::max(0, h->joursEnPlus) : 0;
         const QDateTime dtDebut(jour, debut);
         QDateTime dtFin = dtDebut.addSecs(3600);
         bool sansFin = false;
-        if (rv.Heure_fin.trimmed().isEmpty()) {
+        if (h && h->journee) {
+            // A whole day, or several: dates only, the end the day after the last.
+        } else if (rv.Heure_fin.trimmed().isEmpty()) {
             sansFin = true;
         } else if (const QTime fin = lireHeure(rv.Heure_fin); !fin.isValid()) {
             r.remarques << QStringLiteral("%1 : heure de fin illisible (%2), durée d'une heure retenue.")
                                .arg(decrire(rv), rv.Heure_fin);
-        } else if (fin < debut) {
+        } else if (joursEnPlus == 0 && fin < debut) {
             r.remarques << QStringLiteral("%1 : la fin (%2) précède le début, durée d'une heure retenue.")
                                .arg(decrire(rv), rv.Heure_fin);
         } else {
-            dtFin = QDateTime(jour, fin);
+            dtFin = QDateTime(jour.addDays(joursEnPlus), fin);
         }
         icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(ev, icalproperty_new_uid(uidRendezvous(rv).toUtf8().constData()));
         icalcomponent_add_property(ev, icalproperty_new_dtstamp(maintenant));
-        icalcomponent_add_property(ev, avecZone(icalproperty_new_dtstart(versIcal(dtDebut, zone)), zone));
-        icalcomponent_add_property(ev, avecZone(icalproperty_new_dtend(versIcal(dtFin, zone)), zone));
+        if (h && h->journee) {
+            icalcomponent_add_property(ev, icalproperty_new_dtstart(dateIcal(jour)));
+            icalcomponent_add_property(ev, icalproperty_new_dtend(dateIcal(jour.addDays(joursEnPlus + 1))));
+        } else {
+            icalcomponent_add_property(ev, avecZone(icalproperty_new_dtstart(versIcal(dtDebut, zone)), zone));
+            icalcomponent_add_property(ev, avecZone(icalproperty_new_dtend(versIcal(dtFin, zone)), zone));
+        }
+        if (h)
+            ajouterRepetition(ev, *h, zone);
         if (sansFin) {
             // The end was left empty: other programs see an hour, a re-import leaves it empty.
             icalproperty* x = icalproperty_new_x("TRUE");

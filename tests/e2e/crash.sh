@@ -17,7 +17,7 @@ k Return
 k shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 k Down
 k Insert
-k Tab Tab Tab Tab
+k Tab Tab Tab Tab Tab                 # repeat, start, end, priority, title
 t "Ostéopathe"
 k Return
 pass "an appointment added through the window"
