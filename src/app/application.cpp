@@ -3,6 +3,7 @@
 #include "persistence/emplacement.h"
 #include "platform/canal_instance.h"
 #include "exchange/ligne_commande.h"
+#include "app/ligne_commande_synchro.h"
 #include "widgets/fenetres.h"
 #include "platform/options.h"
 #include "platform/services.h"
@@ -87,6 +88,8 @@ int lancerCorvane(int argc, char** argv)
     choisirPlateforme(argc, argv);
     // Exports and imports from the command line need no window nor display.
     if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
+        return *fin;
+    if (const std::optional<int> fin = fctLigneCommandeSynchro(argc, argv))
         return *fin;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));

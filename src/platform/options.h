@@ -5,7 +5,8 @@
 #include <vector>
 
 // The program's own command-line options (--base, --help, --version, and the
-// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer).
+// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer, and
+// the synchronisation account --synchro-compte).
 // Everything that is not one of them is left, in order, for the start-up
 // sequence, which reads "-debut" from it.
 
@@ -19,6 +20,7 @@ struct OptionsLancement {
     QString exporterContacts;  // --exporter-contacts FICHIER.vcf, made absolute
     bool vcard3 = false;     // --vcard3: contacts written as vCard 3.0
     QString importer;        // --importer FICHIER, made absolute
+    QStringList synchroCompte;  // --synchro-compte URL UTILISATEUR [AGENDA]: two or three values
     QStringList reste;       // the arguments that are not options of ours
     QString erreur;          // a French message when the line is not understood
 };
