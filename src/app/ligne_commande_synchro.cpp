@@ -78,8 +78,8 @@ int enregistrerCompte(const QStringList& valeurs)
     compte.adresse = adresse;
     compte.utilisateur = utilisateur;
     compte.motDePasse = *motDePasse;
-    if (const std::optional<synchro::CompteEnregistre> ancien = synchro::lireCompte();
-        ancien && ancien->adresse.host() == adresse.host())
+    const std::optional<synchro::CompteEnregistre> ancien = synchro::lireCompte();
+    if (ancien && ancien->adresse.host() == adresse.host())
         compte.certificatsApprouves = ancien->certificatsApprouves;
     synchro::ClientBloquant client(compte);
     const synchro::Resultat<synchro::Decouverte> trouve = client.decouvrir();
@@ -152,6 +152,12 @@ int enregistrerCompte(const QStringList& valeurs)
         synchro::oublierMotDePasse(cle, ignore);
         dire(stderr, erreur + QStringLiteral(" Rien n'a été enregistré."));
         return 1;
+    }
+    // The account replaced leaves no password of its own behind.
+    if (ancien) {
+        const QString ancienneCle = synchro::cleTrousseau(ancien->adresse.toString(), ancien->utilisateur);
+        if (ancienneCle != cle)
+            synchro::oublierMotDePasse(ancienneCle, erreur);
     }
     dire(stdout, agenda ? QStringLiteral("Agenda synchronisé : %1").arg(agenda->nom)
                         : QStringLiteral("Agenda synchronisé : aucun (ce compte n'a pas d'agenda de rendez-vous)"));

@@ -27,8 +27,10 @@ N=0
 # Runs corvane --synchro-compte with its own settings folder; sets CFG, SORTIE, ERREURS, CODE.
 lancer() {  # PASSWORD_LINE ARGS...
   local entree=$1; shift
-  N=$((N + 1))
-  CFG="$WORK/config$N"
+  if [ -z "${MEME_REGLAGES:-}" ]; then
+    N=$((N + 1))
+    CFG="$WORK/config$N"
+  fi
   mkdir -p "$CFG"
   printf '%s\n' "$entree" | HOME="$WORK/maison" XDG_CONFIG_HOME="$CFG" timeout 60 \
     "$BUILD/corvane" --synchro-compte "$@" > "$WORK/sortie" 2> "$WORK/erreurs"
@@ -117,6 +119,17 @@ if [ $CODE -eq 0 ] && grep -q "Agenda synchronisé : calendar" <<<"$SORTIE" \
   ok
 else
   ko "Xandikos : code $CODE, $SORTIE $ERREURS"
+fi
+
+# --- Another account in place of the first: its password leaves the keyring ---
+lancer "$MDP" "$RADICALE_URL" alice
+MEME_REGLAGES=1 lancer "autre-secret" "$XANDIKOS_URL" carole
+if [ $CODE -eq 0 ] && [ -z "$(mot_de_passe_garde "$RADICALE_URL" alice)" ] \
+  && [ "$(mot_de_passe_garde "$XANDIKOS_URL" carole)" = "autre-secret" ] \
+  && grep -q "^Utilisateur=carole$" "$CFG/Corvane/Corvane.conf"; then
+  ok
+else
+  ko "compte remplacé : code $CODE, ancien mot de passe « $(mot_de_passe_garde "$RADICALE_URL" alice) »"
 fi
 
 echo "synchro-compte: $REUSSIS passed, $ECHECS failed"
