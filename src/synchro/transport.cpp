@@ -13,6 +13,9 @@ namespace synchro {
 namespace {
 
 constexpr int REDIRECTIONS_MAX = 5;
+// No answer of a calendar server is this large (5 000 events are a few
+// megabytes); past it the server is not one, and memory is kept.
+constexpr qint64 TAILLE_MAX_REPONSE = 256LL * 1024 * 1024;
 
 QByteArray empreinte(const QSslCertificate& certificat)
 {
@@ -105,9 +108,20 @@ void Transport::envoyerVers(Demande demande, int redirections, Suite suite)
         reponse->setProperty("corvaneRaisonsTls", raisons.join(QStringLiteral(" ; ")));
     });
 
+    connect(reponse, &QNetworkReply::downloadProgress, this, [reponse](qint64 recu, qint64) {
+        if (recu > TAILLE_MAX_REPONSE && !reponse->property("corvaneTropGrand").toBool()) {
+            reponse->setProperty("corvaneTropGrand", true);
+            reponse->abort();
+        }
+    });
+
     connect(reponse, &QNetworkReply::finished, this,
             [this, reponse, demande = std::move(demande), redirections, suite = std::move(suite)]() mutable {
                 reponse->deleteLater();
+                if (reponse->property("corvaneTropGrand").toBool()) {
+                    suite({}, erreurXml(reponse->url(), QStringLiteral("réponse de plus de 256 Mo, abandonnée")));
+                    return;
+                }
                 const QVariant statutBrut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 if (!statutBrut.isValid()) {
                     const bool delai = reponse->error() == QNetworkReply::OperationCanceledError

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 #include <QSslCertificate>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -336,6 +338,53 @@ TEST(ErreursTest, AnUnknownCertificateGivesItsFingerprintAndCanBeTrusted)
     const Resultat<Decouverte> r = client.decouvrir();
     EXPECT_EQ(r.erreur.genre, GenreErreur::Serveur) << r.erreur.message.toStdString();
     EXPECT_EQ(r.erreur.statutHttp, 500);
+}
+
+} // namespace
+
+namespace {
+
+// The engine itself, without the blocking helper: operations run side by
+// side, each ends with exactly one signal bearing its own number, and none
+// ends inside the call that started it.
+TEST(ClientDavTest, OperationsRunSideBySideAndEachEndsWithOneSignalOfItsNumber)
+{
+    auto serveur = demarrerXandikos();
+    ASSERT_TRUE(serveur->demarre()) << serveur->erreur.toStdString();
+    ClientDav client(compteDe(*serveur));
+    QList<quint64> finis;
+    QList<quint64> echecs;
+    QObject::connect(&client, &ClientDav::decouverteTerminee, [&](quint64 n, const Decouverte&) { finis << n; });
+    QObject::connect(&client, &ClientDav::collectionLue, [&](quint64 n, const EtatCollection&) { finis << n; });
+    QObject::connect(&client, &ClientDav::elementEcrit, [&](quint64 n, const QUrl&, const QByteArray&) { finis << n; });
+    QObject::connect(&client, &ClientDav::conflit, [&](quint64 n, const QUrl&) { finis << n; });
+    QObject::connect(&client, &ClientDav::echec, [&](quint64 n, const Erreur&) { echecs << n; });
+
+    Collection agenda;
+    agenda.url = serveur->agenda;
+    agenda.agenda = agenda.evenements = true;
+    agenda.synchroCollection = true;
+    const quint64 decouverte = client.decouvrir();
+    const quint64 lecture = client.lireCollection(agenda, {}, {});
+    const quint64 ecriture = client.ecrire(ClientDav::adresseNouvelElement(agenda, "x", false),
+                                           evenement("x", "Côte à côte"), false, {});
+    Compte refuse;
+    refuse.adresse = QUrl("http://exemple.org/");
+    ClientDav autre(refuse);
+    bool refusTermine = false;
+    QObject::connect(&autre, &ClientDav::echec, [&](quint64, const Erreur&) { refusTermine = true; });
+    autre.decouvrir();
+    EXPECT_FALSE(refusTermine) << "a refusal comes through the event loop, after the call";
+    EXPECT_TRUE(finis.isEmpty());
+
+    QElapsedTimer chrono;
+    chrono.start();
+    while ((finis.size() + echecs.size() < 3 || !refusTermine) && chrono.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_TRUE(refusTermine);
+    EXPECT_TRUE(echecs.isEmpty());
+    std::sort(finis.begin(), finis.end());
+    EXPECT_EQ(finis, (QList<quint64>{decouverte, lecture, ecriture}));
 }
 
 } // namespace
