@@ -90,6 +90,21 @@ TEST_P(ServeurReelTest, DiscoveryFindsTheCalendarsAndAddressBooksFromTheServerAd
     }
 }
 
+// The address typed may be deeper than the root: the principal's, or a calendar's.
+TEST_P(ServeurReelTest, DiscoveryStartsFromAnAddressInsideTheAccountToo)
+{
+    for (const QUrl& depart : {serveur->agenda.resolved(QUrl("..")), serveur->agenda}) {
+        SCOPED_TRACE(depart.toString().toStdString());
+        Compte c = compteDe(*serveur);
+        c.adresse = depart;
+        ClientBloquant client(c);
+        const Resultat<Decouverte> r = client.decouvrir();
+        ASSERT_TRUE(r.reussi()) << r.erreur.message.toStdString();
+        EXPECT_NE(trouver(r.valeur.agendas, serveur->agenda), nullptr);
+        EXPECT_NE(trouver(r.valeur.carnets, serveur->carnet), nullptr);
+    }
+}
+
 // The whole life of items: read, fetched, written only over the version
 // read, deleted only as read; every stale write is a conflict and changes
 // nothing on the server.
