@@ -56,13 +56,11 @@ QString ligneCollection(const synchro::Collection& c)
 
 int enregistrerCompte(const QStringList& valeurs)
 {
-    const QUrl adresse = QUrl::fromUserInput(valeurs[0]).isValid() && valeurs[0].contains(QStringLiteral("://"))
-                             ? QUrl(valeurs[0])
-                             : QUrl();
+    const QUrl adresse(valeurs[0], QUrl::StrictMode);
     const QString utilisateur = valeurs[1];
     const QString agendaVoulu = valeurs.size() > 2 ? valeurs[2] : QString();
-    if (const QString raison = synchro::raisonAdresseRefusee(adresse.isEmpty() ? QUrl(valeurs[0]) : adresse);
-        !raison.isEmpty()) {
+    // Refused before the password is even read.
+    if (const QString raison = synchro::raisonAdresseRefusee(adresse); !raison.isEmpty()) {
         dire(stderr, raison);
         return 2;
     }

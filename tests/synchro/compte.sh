@@ -87,6 +87,7 @@ declare -a CAS=(
   "$MDP|$RADICALE_URL|alice|Inconnu|Aucun agenda ne s'appelle « Inconnu »"
   "$MDP|http://127.0.0.1:$(port_libre)/|alice||injoignable"
   "$MDP|http://exemple.org/dav/|alice||n'est pas chiffrée"
+  "$MDP|dav.exemple.org|alice||n'est pas une adresse de serveur"
   "|$RADICALE_URL|alice||Aucun mot de passe lu"
 )
 for cas in "${CAS[@]}"; do
