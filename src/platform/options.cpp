@@ -120,8 +120,8 @@ const std::vector<LigneAide>& lignesAide()
         {QStringLiteral("--importer FICHIER"),
          QStringLiteral("Importe un fichier iCalendar (.ics) ou vCard (.vcf) ; remis à Corvane s'il est déjà lancé.")},
         {QStringLiteral("--synchro-compte URL UTILISATEUR [AGENDA]"),
-         QStringLiteral("Enregistre le compte CalDAV/CardDAV (mot de passe lu sur l'entrée standard, gardé dans le "
-                        "trousseau du bureau) et dit quel agenda et quel carnet d'adresses seront synchronisés.")},
+         QStringLiteral("Enregistre le compte CalDAV/CardDAV (mot de passe lu sur l'entrée standard, gardé dans "
+                        "le trousseau du bureau).")},
         {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
         {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
     };
