@@ -10,6 +10,9 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
+#include "store/changements.h"
+#include "store/horaires.h"
+#include "store/occurrences.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
@@ -19,10 +22,11 @@ namespace {
 // The small diary: 2000 contacts and 1000 appointments in the week shown.
 // The large one: 20 000 contacts, and the same week among 100 000
 // appointments, three a day over the following ninety years.
+int taille = -1;  // the diary in the tables: 0 small, 1 large, -1 another
+
 void preparer(bool grand = false)
 {
     static bool fenetre = false;
-    static int taille = -1;
     if (!fenetre) {
         fenetre = true;
         platform::Minuterie::setHorlogeReelle(false);
@@ -63,6 +67,79 @@ void preparer(bool grand = false)
     subJourSemaine();
 }
 
+// 1000 series of every kind begun ten years before the week shown, and the
+// small diary's 1000 plain appointments in that week.
+const char* const regles[] = {
+        "FREQ=DAILY",
+        "FREQ=WEEKLY",
+        "FREQ=WEEKLY;BYDAY=MO,WE,FR",
+        "FREQ=MONTHLY",
+        "FREQ=MONTHLY;BYDAY=2TU",
+        "FREQ=YEARLY",
+        "FREQ=DAILY;INTERVAL=3",
+        "FREQ=WEEKLY;UNTIL=20300101T000000",
+        "FREQ=DAILY;COUNT=5000",
+        "FREQ=MONTHLY;BYMONTHDAY=-1",
+};
+
+void preparerSeries()
+{
+    taille = -1;
+    preparer();
+    for (int i = 1; i <= 1000; ++i) {
+        const int slot = 1000 + i;
+        Rendezvous& rv = tabRendezvous[slot];
+        rv.Date = fctDateTexte(QDate(1994, 5, 2).addDays(i % 28));
+        rv.Heure_debut = QStringLiteral("%1:15").arg(i % 24, 2, 10, QLatin1Char('0'));
+        rv.Titre = QStringLiteral("Série n°%1").arg(i);
+        rv.Priorite = static_cast<qint16>(i % 3);
+        Horaire h;
+        h.regle = regles[i % std::size(regles)];
+        h.journee = i % 50 == 0;
+        h.joursEnPlus = i % 100 == 0 ? 2 : 0;
+        h.exceptions = {QDateTime(QDate(2004, 5, 5), QTime(i % 24, 15))};
+        poserHoraire(slot, h);
+    }
+    dernierRendezvous = 2000;
+    taille = -1;
+    setJourSelectionne(QDate(2004, 5, 5));
+    subJourSemaine();
+    signalerChangement();
+}
+
+void rafraichirSeries(benchmark::State& state, int panneau, bool apresChangement)
+{
+    preparerSeries();
+    subOuvrirMenu(panneau);
+    for (auto _ : state) {
+        if (apresChangement)
+            signalerChangement();  // a record changed: the series are read again
+        subRafraichirVue();
+    }
+}
+
+// One series of each kind begun ten years before, over the seven weeks a
+// view change expands: what a change costs per series.
+void expand_series(benchmark::State& state)
+{
+    Rendezvous rv;
+    rv.Date = QStringLiteral("02/05/1994");
+    rv.Heure_debut = QStringLiteral("09:15");
+    Horaire h;
+    h.regle = regles[state.range(0)];
+    std::vector<Occurrence> o;
+    for (auto _ : state) {
+        o.clear();
+        occurrencesEntre(1, rv, &h, QDate(2004, 4, 21), QDate(2004, 6, 9), o);
+        benchmark::DoNotOptimize(o.data());
+    }
+    state.SetLabel(regles[state.range(0)]);
+}
+
+void refresh_agenda_series(benchmark::State& state) { rafraichirSeries(state, 2, false); }
+void refresh_planning_series(benchmark::State& state) { rafraichirSeries(state, 3, false); }
+void refresh_agenda_series_after_change(benchmark::State& state) { rafraichirSeries(state, 2, true); }
+
 void rafraichir(benchmark::State& state, int panneau, bool grand = false)
 {
     preparer(grand);
@@ -97,5 +174,9 @@ BENCHMARK(scan_reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_agenda_large)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_planning_large)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_contacts_large)->Unit(benchmark::kMillisecond);
+BENCHMARK(expand_series)->DenseRange(0, static_cast<int>(std::size(regles)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_agenda_series)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_planning_series)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_agenda_series_after_change)->Unit(benchmark::kMicrosecond);
 
 } // namespace

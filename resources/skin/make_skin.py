@@ -262,6 +262,13 @@ def ic_clock(c, sw):
     return ('<circle cx="8" cy="8" r="6.3" %s/><path d="M8 4.4 V8 L10.7 9.7" %s/>' % (_st(c, sw), _st(c, sw)))
 
 
+def ic_repeat(c, sw):
+    # two arrows chasing each other round a loop
+    return ('<path d="M3 7.2 A5 5 0 0 1 12.2 5" %s/><path d="M12.8 2.4 V5.4 H9.8" %s/>'
+            '<path d="M13 8.8 A5 5 0 0 1 3.8 11" %s/><path d="M3.2 13.6 V10.6 H6.2" %s/>'
+            % (_st(c, sw), _st(c, sw), _st(c, sw), _st(c, sw)))
+
+
 def ic_grid(c, sw):
     out = ""
     for gy in (1.5, 6.2, 10.9):
@@ -396,7 +403,7 @@ def ic_sunset(c, sw):
 
 ICONS = {
     "moon": ic_moon, "sun": ic_sun, "sunrise": ic_sunrise, "sunset": ic_sunset,
-    "person": ic_person, "people": ic_people, "clock": ic_clock, "grid": ic_grid,
+    "person": ic_person, "people": ic_people, "clock": ic_clock, "repeat": ic_repeat, "grid": ic_grid,
     "plus": ic_plus, "bin": ic_bin, "pencil": ic_pencil, "eye": ic_eye,
     "bell": ic_bell, "calendar": ic_calendar, "week": ic_week, "check": ic_check,
     "cross": ic_cross, "hourglass": ic_hourglass, "note": ic_note, "pin": ic_pin,
@@ -707,6 +714,8 @@ def make_voircontact():
 
 RV_FORM = [  # caption, x, y, w, h, icon
     ("Date", 33, 68, 90, 19, "calendar"),
+    ("Répéter", 190, 68, 140, 15, "repeat"),
+    ("Jusqu'au", 190, 115, 90, 19, "calendar"),
     ("Début", 33, 115, 90, 19, "clock"),
     ("Fin", 33, 160, 90, 19, "clock"),
     ("Priorité", 190, 160, 90, 15, "flag"),
@@ -717,6 +726,7 @@ RV_FORM = [  # caption, x, y, w, h, icon
 
 RV_VIEW = [
     ("Date", 32, 68, 105, 17, "calendar"),
+    ("Répétition", 188, 68, 157, 17, "repeat"),
     ("Début", 32, 115, 105, 17, "clock"),
     ("Fin", 32, 160, 113, 17, "clock"),
     ("Priorité", 188, 160, 97, 17, "flag"),
@@ -726,33 +736,10 @@ RV_VIEW = [
 ]
 
 
-def rv_illustration(p, cx, cy, badge):
-    """Calendar page with a clock, in soft tints, right of the pickers."""
-    x, y = cx - 40, cy - 34
-    p.rect(x + 3, y + 5, 72, 62, "#000000", rx=7, opacity=0.05)
-    p.rect(x, y, 72, 62, WHITE, rx=7)
-    p.frame(x, y, 72, 62, LINE_D, rx=7)
-    p.add('<path d="M%s %s h58 a7 7 0 0 1 7 7 v9 h-72 v-9 a7 7 0 0 1 7 -7 z" fill="%s"/>' % (x + 7, y, TEAL))
-    for rxp in (18, 54):
-        p.rect(x + rxp - 2, y - 4, 4, 10, SLATE_M, rx=2)
-    for r in range(3):
-        for c in range(5):
-            p.rect(x + 9 + c * 11, y + 24 + r * 11, 7, 6, "#e7efed" if (r, c) != (1, 2) else TEAL_L, rx=1)
-    # clock
-    p.circle(x + 66, y + 56, 17, WHITE, LINE_D, 1)
-    p.circle(x + 66, y + 56, 14, TEAL_T)
-    p.icon("clock", x + 55, y + 45, 22, TEAL_D, 2)
-    # badge: + / pencil / eye
-    bx, by = x - 4, y + 50
-    p.circle(bx + 8, by + 8, 10, AMBER)
-    p.icon(badge, bx, by, 16, WHITE, 2.2)
-
-
-def make_rv_panel(name, title, icon, badge, view=False):
+def make_rv_panel(name, title, icon, view=False):
     p = Pic(name, 366, 433)
     panel_base(p)
     title_band(p, title, icon)
-    rv_illustration(p, 262, 88, badge)
     for cap, x, y, w, h, ic in (RV_VIEW if view else RV_FORM):
         if view:
             if cap == "Description":
@@ -761,7 +748,7 @@ def make_rv_panel(name, title, icon, badge, view=False):
             else:
                 p.rect(x - 3, y - 2, w + 6, h + 4, WHITE, rx=3)
                 p.frame(x - 3, y - 2, w + 6, h + 4, LINE, rx=3)
-        elif cap in ("Date", "Début", "Fin"):
+        elif cap in ("Date", "Début", "Fin", "Jusqu'au"):
             # the pickers draw their own frame: a soft mat around them
             p.rect(x - 3, y - 3, w + 6, h + 6, "#ebe7e0", rx=4)
         else:
@@ -1247,9 +1234,9 @@ def main():
     make_menu1()
     make_menu2()
     make_menu3()
-    make_rv_panel("ajoutrv", "Ajouter un rendez-vous", "calendar", "plus")
-    make_rv_panel("modifrv", "Modifier un rendez-vous", "calendar", "pencil")
-    make_rv_panel("voirrv", "Voir un rendez-vous", "calendar", "eye", view=True)
+    make_rv_panel("ajoutrv", "Ajouter un rendez-vous", "calendar")
+    make_rv_panel("modifrv", "Modifier un rendez-vous", "calendar")
+    make_rv_panel("voirrv", "Voir un rendez-vous", "calendar", view=True)
     make_amcontact()
     make_voircontact()
     make_chargement()

@@ -3,6 +3,7 @@
 #include "agenda/vue.h"
 
 #include "store/textes.h"
+#include "store/occurrences_agenda.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
@@ -72,20 +73,19 @@ void subRemplirAgenda()
         bool fleche = false;
     } lignes[24];
     const QDate jour = jourSelectionne();
-    pourRendezvousDuJour(jour, [&](int k) {
-        const Rendezvous& rv = tabRendezvous[k];
-        const int h = fctHeure(rv.Heure_debut);
-        if (h < 0 || h > 23)
-            return;  // a stored time no row can show
-        Ligne& l = lignes[h];
+    for (const Occurrence& o : occurrencesDuJour(jour)) {
+        if (o.journee || o.jour != jour)
+            continue;  // no hour of this day to show it at
+        const Rendezvous& rv = tabRendezvous[o.slot];
+        Ligne& l = lignes[o.debut.hour()];
         l.priorite = rv.Priorite;
         if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
             l.fleche = true;
         } else {
             l.titre = rv.Titre;
-            l.tag = QString::number(k);
+            l.tag = QString::number(o.slot);
         }
-    });
+    }
     FrmPrincipal& f = *frmPrincipal;
     for (int h = 0; h <= 23; ++h) {
         const Ligne& l = lignes[h];

@@ -3,6 +3,7 @@
 #include "agenda/vue.h"
 
 #include "store/textes.h"
+#include "store/occurrences_agenda.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
@@ -39,13 +40,13 @@ void subAfficherPlanning()
         int compte[24] = {};
         int priorite[24] = {};
         const QDate jour = jourSelectionne();
-        pourRendezvousDuJour(jour, [&](int k) {
-            const int h = fctHeure(tabRendezvous[k].Heure_debut);
-            if (h < 0 || h > 23)
-                return;
+        for (const Occurrence& o : occurrencesDuJour(jour)) {
+            if (o.journee || o.jour != jour)
+                continue;
+            const int h = o.debut.hour();
             ++compte[h];
-            priorite[h] = tabRendezvous[k].Priorite;
-        });
+            priorite[h] = tabRendezvous[o.slot].Priorite;
+        }
         for (int i = 0; i <= 23; ++i) {
             Controle* c = f.imgHeurePlanning[col][i];
             c->setPicture(compte[i] > 0 ? f.imgResPrioritecouleur[priorite[i]] : f.imgResVide.image());
@@ -78,17 +79,8 @@ void subCompterRendezvous()
     const QDate jour = jourSelectionne();
     // The rest of the week: from the selected day to its Sunday, by date.
     const QDate dimanche = jour.addDays(7 - jour.dayOfWeek());
-    int nbJour = 0;
-    int nbSemaine = 0;
-    pourRendezvousEntre(jour, dimanche, [&](int k) {
-        if (tabRendezvous[k].estSupprime)
-            return;
-        const QDate date = fctDateRendezvous(k);
-        if (date == jour)
-            ++nbJour;
-        if (date >= jour && date <= dimanche)
-            ++nbSemaine;
-    });
+    const auto nbJour = occurrencesDuJour(jour).size();
+    const auto nbSemaine = occurrencesDesJours(jour, dimanche).size();
     if (jour == fctTexteDate(strAujourdhui))
         ecrireLigne(f.lblInfoRendezvous[0],
                     QStringLiteral("Vous avez %1 rendez-vous aujourd'hui !").arg(nbRVAujourdhui));

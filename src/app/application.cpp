@@ -5,6 +5,7 @@
 #include "exchange/ligne_commande.h"
 #include "app/ligne_commande_synchro.h"
 #include "widgets/fenetres.h"
+#include "widgets/menus_accessibles.h"
 #include "platform/options.h"
 #include "platform/services.h"
 #include "settings/parametres.h"
@@ -91,6 +92,7 @@ int lancerCorvane(int argc, char** argv)
         return *fin;
     if (const std::optional<int> fin = fctLigneCommandeSynchro(argc, argv))
         return *fin;
+    platform::installerMenusAccessibles();  // before anything asks for the program's accessible root
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

@@ -223,8 +223,7 @@ bool toucheAgenda(int h, QKeyEvent* k)
     case Qt::Key_Delete: {
         const int slot = rvDeLigne(h);
         rvSelectionne = slot;
-        if (slot != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(slot);
+        subConfirmerEtSupprimerRV(slot);
         choisirLigne(h);
         return true;
     }
@@ -277,8 +276,7 @@ bool toucheListe(int j, QKeyEvent* k)
     case Qt::Key_Delete: {
         const int slot = f.lblListeAgenda[j]->Tag.toInt();
         rvSelectionne = slot;
-        if (slot != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(slot);
+        subConfirmerEtSupprimerRV(slot);
         fermerListe();
         return true;
     }

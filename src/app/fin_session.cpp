@@ -1,5 +1,6 @@
 #include "app/fin_session.h"
 
+#include "exchange/commandes_echange.h"
 #include "persistence/reprise.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
@@ -28,6 +29,8 @@ void surSignal(int)
 
 void subQuitterSansQuestion()
 {
+    // An import being read is dropped: the changes already made are what the save keeps.
+    annulerImportEnCours();
     if (!frmPrincipal)
         return;
     if (quitterApplication) {

@@ -40,8 +40,7 @@ void FrmPrincipal::imgBAction_Click(int index)
         break;
     case ACTION_SUPPRIMER_RV:
         panneauOuvert = false;
-        if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(rvSelectionne);
+        subConfirmerEtSupprimerRV(rvSelectionne);
         break;
     case ACTION_MODIFIER_RV:
         if (rvSelectionne != 0) {

@@ -1,21 +1,32 @@
 #include "editing/operations_rv.h"
 
 #include "store/textes.h"
+#include "agenda/jour_selectionne.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
+#include "editing/barre_actions.h"
 #include "editing/panneaux_rv.h"
+#include "platform/services.h"
 #include "widgets/saisie.h"
 #include "store/ajouts.h"
 #include "store/operations.h"
+#include "store/horaires.h"
+#include "store/occurrences_agenda.h"
+#include "store/series.h"
 #include "store/regles.h"
+#include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
+
+#include <optional>
 
 namespace {
 
 struct ControlesRV {
     SelecteurDate* date;
+    ListeLigne* repeter;
+    SelecteurDateFacultative* jusquau;
     SelecteurHeure* debut;
     SelecteurHeure* fin;
     ListeLigne* priorite;
@@ -27,14 +38,14 @@ struct ControlesRV {
 ControlesRV ajout()
 {
     FrmPrincipal& f = *frmPrincipal;
-    return {f.dtpFAjout_Date, f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV,
+    return {f.dtpFAjout_Date, f.lstFAjout_Repeter, f.dtpFAjout_Jusquau, f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV,
             f.txtFAjout_Titre, f.txtFAjout_Desciption, f.lstFAjout_ContactRV};
 }
 
 ControlesRV modif()
 {
     FrmPrincipal& f = *frmPrincipal;
-    return {f.dtpFModif_Date, f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV,
+    return {f.dtpFModif_Date, f.lstFModif_Repeter, f.dtpFModif_Jusquau, f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV,
             f.txtFModif_Titre, f.txtFModif_Desciption, f.lstFModif_ContactRV};
 }
 
@@ -64,26 +75,70 @@ Rendezvous lirePanneau(const ControlesRV& p)
     return rv;
 }
 
+// How the appointment repeats, as the panel's "Répéter" and "Jusqu'au" say,
+// from what it had.
+Horaire lireRepetition(const ControlesRV& p, const Horaire* avant)
+{
+    const int index = p.repeter->listIndex();
+    const RegleSimple choix{static_cast<Repetition>(index < 0 ? 0 : p.repeter->donnee(index)),
+                            p.jusquau->dateChoisie()};
+    return fctHoraireChoisi(avant, choix);
+}
+
 } // namespace
 
 void subAjouterRV()
 {
-    if (!fctAjouterRendezvous(lirePanneau(ajout())).reussi())
+    const ControlesRV p = ajout();
+    const Horaire horaire = lireRepetition(p, nullptr);
+    if (!fctAjouterRendezvous(lirePanneau(p), &horaire).reussi())
         return;  // an empty title: the panel refused it before, with its message
     subViderAjoutRV();
     subInitAgenda();
 }
 
-void subModifierRV(bool save, int slot)
+namespace {
+
+// How far a change or a delete of a repeating appointment goes; none when
+// the user cancelled.
+std::optional<PorteeOccurrence> demanderPortee(const QString& titre)
+{
+    switch (platform::messageBox(QStringLiteral("Ce rendez-vous se répète."), platform::Boutons::Repetition,
+                                 platform::Icone::Aucune, titre)) {
+    case platform::Reponse::Seulement:
+        return PorteeOccurrence::Seulement;
+    case platform::Reponse::Suivants:
+        return PorteeOccurrence::Suivants;
+    case platform::Reponse::Serie:
+        return PorteeOccurrence::Serie;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QDate fctJourOccurrence(int slot)
+{
+    const QDate jour = jourSelectionne();
+    for (const Occurrence& o : occurrencesDuJour(jour))
+        if (o.slot == slot)
+            return o.jour;
+    return fctTexteDate(tabRendezvous[slot].Date);
+}
+
+bool subModifierRV(bool save, int slot)
 {
     if (slot == 0)
-        return;
+        return true;
     if (!save) {
         const Rendezvous& rv = tabRendezvous[slot];
         const ControlesRV p = modif();
         subPreparerModifRV();
         rvEnModification = slot;
-        p.date->setTexte(rv.Date);
+        jourRvEnModification = fctJourOccurrence(slot);
+        p.date->setTexte(fctDateTexte(jourRvEnModification));
+        subMontrerRepetition(p.repeter, p.jusquau, fctLireHoraire(horaireDe(slot)));
         p.debut->setTexte(rv.Heure_debut);
         p.fin->setTexte(rv.Heure_fin);
         // A priority stored by other means outside 0..2 shows as "Faible".
@@ -100,15 +155,38 @@ void subModifierRV(bool save, int slot)
             p.contact->setListIndex(0);
         if (p.priorite->listIndex() < 0)
             p.priorite->setListIndex(0);
-        return;
+        return true;
     }
     // Deleted from a menu while its panel was open: the core makes what the
     // user validated an appointment of its own instead of dropping it.
-    if (!fctModifierRendezvous(slot, lirePanneau(modif())).reussi())
-        return;  // an empty title: the panel refused it before, with its message
+    const ControlesRV p = modif();
+    const Horaire horaire = lireRepetition(p, horaireDe(slot));
+    std::optional<PorteeOccurrence> portee = PorteeOccurrence::Serie;
+    if (fctRepete(slot) && !(portee = demanderPortee(QStringLiteral("Modification d'un rendez-vous ?"))))
+        return false;
+    const QDate jour = jourRvEnModification.isValid() ? jourRvEnModification : fctJourOccurrence(slot);
+    if (!fctModifierOccurrence(slot, jour, *portee, lirePanneau(p), horaire).reussi())
+        return true;  // an empty title: the panel refused it before, with its message
     subViderModifRV();
     subInitAgenda();
     rvEnModification = 0;
+    jourRvEnModification = QDate();
+    return true;
+}
+
+void subConfirmerEtSupprimerRV(int slot)
+{
+    if (slot == 0)
+        return;
+    if (!fctRepete(slot)) {
+        if (fctConfirmerSuppressionRV())
+            subSupprimerRV(slot);
+        return;
+    }
+    if (const auto portee = demanderPortee(QStringLiteral("Suppression d'un rendez-vous ?"))) {
+        fctSupprimerOccurrence(slot, fctJourOccurrence(slot), *portee);
+        subInitAgenda();
+    }
 }
 
 void subSupprimerRV(int slot)

@@ -8,7 +8,9 @@
 #include "widgets/calendrier_mois.h"
 #include "widgets/saisie.h"
 #include "platform/services.h"
+#include "store/horaires.h"
 #include "store/regles.h"
+#include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
@@ -33,8 +35,9 @@ void remplirListes(ListeLigne* contacts, ListeLigne* priorites, bool choisirPrem
 }
 
 void vider(SelecteurHeure* debut, SelecteurHeure* fin, ListeLigne* priorite, ZoneTexte* titre,
-           ZoneTexte* description)
+           ZoneTexte* description, ListeLigne* repeter, SelecteurDateFacultative* jusquau)
 {
+    subMontrerRepetition(repeter, jusquau, {});
     debut->setTexte(QStringLiteral("08:00:00"));
     fin->setTexte(QStringLiteral("09:00:00"));
     priorite->setListIndex(0);
@@ -62,6 +65,19 @@ void suivreDebut(SelecteurHeure* fin, int heure)
 
 } // namespace
 
+void subMontrerRepetition(ListeLigne* repeter, SelecteurDateFacultative* jusquau, const RegleSimple& regle)
+{
+    const int personnalisee = static_cast<int>(Repetition::Personnalisee);
+    // "Personnalisé" is there only while it stands for the record's own rule.
+    if (repeter->nombre() > personnalisee)
+        repeter->removeItem(personnalisee);
+    if (regle.repetition == Repetition::Personnalisee)
+        repeter->ajouter(fctTextesRepetition()[personnalisee], personnalisee);
+    repeter->setListIndex(static_cast<int>(regle.repetition));
+    jusquau->setDateChoisie(regle.jusquau);
+    jusquau->setEnabled(regle.repetition != Repetition::Jamais);
+}
+
 void subViderListesRV()
 {
     FrmPrincipal& f = *frmPrincipal;
@@ -84,7 +100,8 @@ void subVoirRV(int slot)
 {
     FrmPrincipal& f = *frmPrincipal;
     const Rendezvous& rv = tabRendezvous[slot];
-    f.lblFVoir_Date->setText(rv.Date);
+    f.lblFVoir_Date->setText(fctDateTexte(fctJourOccurrence(slot)));
+    f.lblFVoir_Repetition->setText(fctTexteRepetition(horaireDe(slot)));
     // The end may be left empty: then nothing shows, not a lone ":00".
     const auto heure = [](const QString& h) { return h.trimmed().isEmpty() ? QString() : h + QStringLiteral(":00"); };
     f.lblFVoir_Heure1->setText(heure(rv.Heure_debut));
@@ -107,7 +124,7 @@ void subVoirRV(int slot)
 void subViderVoirRV()
 {
     FrmPrincipal& f = *frmPrincipal;
-    for (Controle* l : {f.lblFVoir_Date, f.lblFVoir_Heure1, f.lblFVoir_Heure2, f.lblFVoir_Priorite,
+    for (Controle* l : {f.lblFVoir_Date, f.lblFVoir_Repetition, f.lblFVoir_Heure1, f.lblFVoir_Heure2, f.lblFVoir_Priorite,
                         f.lblFVoir_Titre, f.lblFVoir_Contact})
         l->clear();
     f.txtFVoir_Description->setTexte(QString());
@@ -117,14 +134,14 @@ void subViderAjoutRV()
 {
     FrmPrincipal& f = *frmPrincipal;
     vider(f.dtpFAjout_Heure1, f.dtpFAjout_Heure2, f.lstFAjout_PrioriteRV, f.txtFAjout_Titre,
-          f.txtFAjout_Desciption);
+          f.txtFAjout_Desciption, f.lstFAjout_Repeter, f.dtpFAjout_Jusquau);
 }
 
 void subViderModifRV()
 {
     FrmPrincipal& f = *frmPrincipal;
     vider(f.dtpFModif_Heure1, f.dtpFModif_Heure2, f.lstFModif_PrioriteRV, f.txtFModif_Titre,
-          f.txtFModif_Desciption);
+          f.txtFModif_Desciption, f.lstFModif_Repeter, f.dtpFModif_Jusquau);
 }
 
 void subOuvrirAjoutRVPanneau()
@@ -152,7 +169,8 @@ void FrmPrincipal::imgFModif_Bvalider_Click()
 {
     if (!panneauValide(txtFModif_Titre))
         return;
-    subModifierRV(true, rvEnModification);
+    if (!subModifierRV(true, rvEnModification))
+        return;  // the question of a repeating one was cancelled: the panel stays
     subFermerPanneaux();
 }
 

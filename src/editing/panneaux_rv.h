@@ -5,7 +5,14 @@
 // The appointment panels: add, modify, view.
 inline const QString TEXTE_AUCUN_CONTACT = QStringLiteral(" Aucun contact");
 
+struct RegleSimple;
+namespace platform { class ListeLigne; class SelecteurDateFacultative; }
+
 void subViderListesRV();
+// Shows a rule in a panel's "Répéter" list and "Jusqu'au" date: the five
+// choices, and "Personnalisé" only while the rule is one they cannot say.
+void subMontrerRepetition(platform::ListeLigne* repeter, platform::SelecteurDateFacultative* jusquau,
+                          const RegleSimple& regle);
 void subPreparerAjoutRV();
 void subPreparerModifRV();
 void subVoirRV(int slot);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class FrmMenu;
@@ -21,8 +22,13 @@ std::function<QString(const DemandeFichier&)>& dialogueFichier();
 // tray) whichever the chosen name's ending says.
 enum class Quoi { Agenda, Contacts, Choisir };
 void subExporter(Quoi quoi);
-// Imports the file and shows the summary; the views redraw through the change signal.
+// Imports the file and shows the summary; the views redraw through the change
+// signal. The file is read on a worker thread; past delaiBarreImport() a
+// progress bar with "Annuler" shows. The end of the session cancels it.
 void subImporter(const QString& chemin);
+std::chrono::milliseconds& delaiBarreImport();
+// Stops the import under way, if any, adding nothing (a stop signal).
+void annulerImportEnCours();
 // Asks for the file, then imports it.
 void subImporterDialogue();
 

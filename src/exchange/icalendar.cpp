@@ -2,7 +2,12 @@
 // repetition rules.
 #include "store/textes.h"
 #include "exchange/echange.h"
+#include "exchange/caracteres.h"
+#include "exchange/fuseaux.h"
 #include "exchange/lecture.h"
+#include "exchange/lignes_calendrier.h"
+#include "exchange/repetitions.h"
+#include "exchange/silence_libical.h"
 #include "platform/services.h"
 #include "store/regles.h"
 #include "store/state.h"
@@ -162,16 +167,16 @@ ResultatExport fctExporterAgenda()
             icalproperty_set_x_name(x, SANS_FIN);
             icalcomponent_add_property(ev, x);
         }
-        icalcomponent_add_property(ev, icalproperty_new_summary(rv.Titre.toUtf8().constData()));
+        icalcomponent_add_property(ev, icalproperty_new_summary(fctTexteStockable(rv.Titre).toUtf8().constData()));
         if (!rv.Description.isEmpty())
-            icalcomponent_add_property(ev, icalproperty_new_description(rv.Description.toUtf8().constData()));
+            icalcomponent_add_property(ev, icalproperty_new_description(fctTexteStockable(rv.Description).toUtf8().constData()));
         icalcomponent_add_property(ev, icalproperty_new_priority(prioriteIcal(rv.Priorite)));
         if (const int c = fctSlotContactLie(rv); c != 0) {
             const Contact& contact = tabContact[c];
             const QString uid = fctUidPourContact(contact);
             const QString adresse = contact.Email.isEmpty() ? uid : QStringLiteral("mailto:") + contact.Email;
             icalproperty* a = icalproperty_new_attendee(adresse.toUtf8().constData());
-            icalproperty_add_parameter(a, icalparameter_new_cn(fctTexteNom(c).toUtf8().constData()));
+            icalproperty_add_parameter(a, icalparameter_new_cn(fctTexteStockable(fctTexteNom(c)).toUtf8().constData()));
             icalcomponent_add_property(ev, a);
             icalcomponent_add_property(ev, icalproperty_new_relatedto(uid.toUtf8().constData()));
         }
@@ -204,27 +209,13 @@ QByteArray tzidDe(icalproperty* p)
     return tz ? QByteArray(icalparameter_get_tzid(tz)) : QByteArray();
 }
 
-// A time of the file in local time: UTC, a zone (the file's VTIMEZONE, or a
-// zone name the system knows) or floating.
-Instant versLocal(icaltimetype t, const QByteArray& tzid)
+// A time of the file in local time (see Fuseaux); nothing when it cannot be held.
+std::optional<Instant> versLocal(Fuseaux& fuseaux, const icaltimetype& t, const QByteArray& tzid)
 {
-    const QDate d(t.year, t.month, t.day);
-    if (t.is_date)
-        return {QDateTime(d, QTime(0, 0)), true};
-    const QTime h(t.hour, t.minute, t.second);
-    if (icaltime_is_utc(t))
-        return {QDateTime(d, h, Qt::UTC).toLocalTime(), false};
-    if (t.zone)
-        return {QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, t.zone)), false};
-    if (!tzid.isEmpty()) {
-        QByteArray nom = tzid;
-        if (const qsizetype barre = nom.indexOf("/", 1); nom.startsWith('/') && barre > 0)
-            nom = nom.mid(nom.indexOf('/', nom.indexOf('/', 1)) + 1);  // "/vendor/.../Europe/Paris"
-        const QTimeZone zone(nom);
-        if (zone.isValid())
-            return {QDateTime(d, h, zone).toLocalTime(), false};
-    }
-    return {QDateTime(d, h), false};
+    const std::optional<QDateTime> local = fuseaux.versLocal(t, tzid);
+    if (!local)
+        return std::nullopt;
+    return Instant{*local, t.is_date != 0};
 }
 
 QString texteDe(icalcomponent* ev, icalproperty_kind kind)
@@ -232,7 +223,7 @@ QString texteDe(icalcomponent* ev, icalproperty_kind kind)
     icalproperty* p = icalcomponent_get_first_property(ev, kind);
     icalvalue* v = p ? icalproperty_get_value(p) : nullptr;
     const char* t = v && icalvalue_isa(v) == ICAL_TEXT_VALUE ? icalvalue_get_text(v) : nullptr;
-    return QString::fromUtf8(t ? t : "");
+    return fctTexteStockable(fctEspacesGardes(QString::fromUtf8(t ? t : "")));
 }
 
 bool aLaPropriete(icalcomponent* ev, const char* nomX)
@@ -242,6 +233,12 @@ bool aLaPropriete(icalcomponent* ev, const char* nomX)
         if (qstrcmp(icalproperty_get_x_name(p), nomX) == 0)
             return true;
     return false;
+}
+
+bool estAnnule(icalcomponent* ev)
+{
+    icalproperty* p = icalcomponent_get_first_property(ev, ICAL_STATUS_PROPERTY);
+    return p && icalproperty_get_status(p) == ICAL_STATUS_CANCELLED;
 }
 
 QString hhmm(const QTime& t)
@@ -283,52 +280,88 @@ Lu<Rendezvous> occurrence(const Evenement& e, const Instant& debut, qint64 duree
     return lu;
 }
 
-bool memeInstant(const icaltimetype& a, const icaltimetype& b)
+Lu<Rendezvous> ignore(const QString& titre, const QString& raison)
 {
-    if (a.is_date || b.is_date)
-        return a.year == b.year && a.month == b.month && a.day == b.day;
-    return icaltime_compare(a, b) == 0;
+    Lu<Rendezvous> lu;
+    lu.record.Titre = titre;
+    lu.ignore = raison;
+    return lu;
 }
+
+// The dates a repeated event leaves out (EXDATE, and the occurrences given
+// as events of their own), looked up in a set so that thousands of them
+// cost no more than their number.
+class Exclusions {
+public:
+    void ajouter(Fuseaux& fuseaux, const icaltimetype& x, const QByteArray& tzid)
+    {
+        const QDate jour(x.year, x.month, x.day);
+        tousLesJours_.insert(jour);
+        if (x.is_date) {
+            jours_.insert(jour);
+        } else if (const std::optional<QDateTime> l = fuseaux.versLocal(x, tzid)) {
+            instants_.insert(l->toSecsSinceEpoch());
+        }
+    }
+    bool exclut(const icaltimetype& t, const Instant& local) const
+    {
+        const QDate jour(t.year, t.month, t.day);
+        if (t.is_date)
+            return tousLesJours_.count(jour) > 0;
+        return jours_.count(jour) > 0 || instants_.count(local.local.toSecsSinceEpoch()) > 0;
+    }
+
+private:
+    std::set<qint64> instants_;
+    std::set<QDate> jours_;
+    std::set<QDate> tousLesJours_;
+};
+
+// What libical kept of the lines it could not read, in French.
+QString raisonLibical(icalproperty* erreur)
+{
+    icalparameter* type = icalproperty_get_first_parameter(erreur, ICAL_XLICERRORTYPE_PARAMETER);
+    switch (type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE) {
+    case ICAL_XLICERRORTYPE_COMPONENTPARSEERROR: return QStringLiteral("composant illisible");
+    case ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR: return QStringLiteral("paramètre inconnu");
+    case ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR: return QStringLiteral("valeur de paramètre illisible");
+    case ICAL_XLICERRORTYPE_VALUEPARSEERROR: return QStringLiteral("valeur illisible");
+    default: return QStringLiteral("propriété illisible");
+    }
+}
+
+void noterErreursLibical(icalcomponent* c, std::vector<ErreurFichier>& ignorees)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+        ignorees.push_back({raisonLibical(p), 0});
+    for (icalcomponent* s = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); s;
+         s = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        noterErreursLibical(s, ignorees);
+}
+
+struct Remplacee {
+    icaltimetype quand;
+    QByteArray tzid;
+};
 
 } // namespace
 
 namespace echange {
 
 std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDate& aujourdhui,
-                                           LectureAgenda& lecture)
+                                           LectureAgenda& lecture, const std::atomic<bool>* annule)
 {
-    if (auto e = fctVerifierOctets(contenu, true))
+    const SilenceLibical silence;
+    QByteArray texte;
+    if (auto e = fctPreparerCalendrier(contenu, texte, lecture.lignesIgnorees))
         return e;
-    std::optional<ErreurFichier> erreur;
-    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur);
-    if (erreur)
-        return erreur;
-    // The structure first: libical reads what it can, and we want the line of a fault.
-    std::vector<std::pair<QByteArray, int>> pile;
-    for (const LigneContenu& l : lignes) {
-        if (l.nom == "BEGIN") {
-            if (pile.empty() && l.valeur.trimmed().toUpper() != "VCALENDAR")
-                return ErreurFichier{QStringLiteral("BEGIN:VCALENDAR attendu"), l.numero};
-            pile.emplace_back(l.valeur.trimmed().toUpper(), l.numero);
-        } else if (l.nom == "END") {
-            if (pile.empty() || pile.back().first != l.valeur.trimmed().toUpper())
-                return ErreurFichier{QStringLiteral("END:%1 inattendu").arg(QString::fromUtf8(l.valeur.trimmed())),
-                                     l.numero};
-            pile.pop_back();
-        } else if (pile.empty()) {
-            return ErreurFichier{QStringLiteral("« %1 » hors du calendrier (BEGIN:VCALENDAR attendu)")
-                                     .arg(QString::fromUtf8(l.nom)),
-                                 l.numero};
-        }
-    }
-    if (!pile.empty())
-        return ErreurFichier{QStringLiteral("fichier tronqué : %1 commencé sans fin")
-                                 .arg(QString::fromUtf8(pile.back().first)),
-                             pile.back().second};
-
-    Composant racine(icalparser_parse_string(contenu.constData()));
+    Composant racine(icalparser_parse_string(texte.constData()));
+    texte = QByteArray();
     if (!racine)
         return ErreurFichier{QStringLiteral("calendrier illisible"), 1};
+    noterErreursLibical(racine.get(), lecture.lignesIgnorees);
+    Fuseaux fuseaux(racine.get());
     std::vector<icalcomponent*> calendriers;
     if (icalcomponent_isa(racine.get()) == ICAL_VCALENDAR_COMPONENT) {
         calendriers.push_back(racine.get());
@@ -339,24 +372,40 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
     }
     const QDateTime fenetreDebut(aujourdhui.addMonths(-1), QTime(0, 0));
     const QDateTime fenetreFin(aujourdhui.addMonths(12), QTime(23, 59, 59));
+    lecture.repetitionsDebut = fenetreDebut.date();
+    lecture.repetitionsFin = fenetreFin.date();
+    const auto dansLaPeriode = [&](const QDateTime& l) { return l >= fenetreDebut && l <= fenetreFin; };
 
     // Changed occurrences of a repeated event come as events of their own
     // with its UID and a RECURRENCE-ID: the expansion leaves those out.
-    std::map<QByteArray, std::vector<icaltimetype>> remplacees;
+    std::map<QByteArray, std::vector<Remplacee>> remplacees;
     for (icalcomponent* cal : calendriers)
         for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
              ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT))
-            if (icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY) && icalcomponent_get_uid(ev))
-                remplacees[icalcomponent_get_uid(ev)].push_back(icalcomponent_get_recurrenceid(ev));
+            if (icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+                rid && icalcomponent_get_uid(ev))
+                remplacees[icalcomponent_get_uid(ev)].push_back({icalproperty_get_recurrenceid(rid), tzidDe(rid)});
 
+    BudgetRepetitions budget;
+    budget.annule = annule;
     for (icalcomponent* cal : calendriers) {
         lecture.taches += icalcomponent_count_components(cal, ICAL_VTODO_COMPONENT);
         lecture.journaux += icalcomponent_count_components(cal, ICAL_VJOURNAL_COMPONENT);
         for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
              ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+            if (annule && annule->load()) {
+                lecture.annule = true;
+                return std::nullopt;
+            }
+            ++lecture.evenements;
+            const bool modifiee = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+            if (estAnnule(ev)) {
+                ++lecture.annules;
+                continue;
+            }
             Evenement e;
             e.ev = ev;
-            e.titre = texteDe(ev, ICAL_SUMMARY_PROPERTY).trimmed();
+            e.titre = texteDe(ev, ICAL_SUMMARY_PROPERTY);
             e.titre.replace(u'\n', u' ');
             e.description = texteDe(ev, ICAL_DESCRIPTION_PROPERTY);
             if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_PRIORITY_PROPERTY))
@@ -364,7 +413,7 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
             e.sansFin = aLaPropriete(ev, SANS_FIN);
             if (icalproperty* a = icalcomponent_get_first_property(ev, ICAL_ATTENDEE_PROPERTY)) {
                 if (icalparameter* cn = icalproperty_get_first_parameter(a, ICAL_CN_PARAMETER))
-                    e.nomContact = QString::fromUtf8(icalparameter_get_cn(cn));
+                    e.nomContact = fctTexteStockable(QString::fromUtf8(icalparameter_get_cn(cn)));
                 const QString adresse = QString::fromUtf8(icalproperty_get_attendee(a));
                 if (adresse.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
                     e.emailContact = adresse.mid(7).trimmed().toLower();
@@ -374,85 +423,106 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
 
             icalproperty* pDebut = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
             const icaltimetype dtDebut = icalcomponent_get_dtstart(ev);
+            const QByteArray tzDebut = tzidDe(pDebut);
             // libical keeps what it cannot check, such as a 13th month.
             const bool dateLisible = pDebut && !icaltime_is_null_time(dtDebut)
                                      && QDate(dtDebut.year, dtDebut.month, dtDebut.day).isValid()
                                      && (dtDebut.is_date || QTime(dtDebut.hour, dtDebut.minute, dtDebut.second).isValid());
-            if (!dateLisible) {
-                Lu<Rendezvous> lu;
-                lu.record.Titre = e.titre;
-                lu.ignore = QStringLiteral("date illisible : « %1 »").arg(e.titre);
-                lecture.rendezvous.push_back(lu);
+            const std::optional<Instant> debut =
+                dateLisible ? versLocal(fuseaux, dtDebut, tzDebut) : std::nullopt;
+            if (!debut) {
+                lecture.rendezvous.push_back(ignore(e.titre, dateLisible && (dtDebut.year >= 9999 || dtDebut.year < 2)
+                                                                 ? QStringLiteral("date hors des années 1 à 9999 : « %1 »").arg(e.titre)
+                                                                 : QStringLiteral("date illisible : « %1 »").arg(e.titre)));
                 continue;
             }
-            const QByteArray tzDebut = tzidDe(pDebut);
-            const Instant debut = versLocal(dtDebut, tzDebut);
             icalproperty* pFin = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY);
-            const bool finConnue = pFin || icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY);
+            bool finConnue = pFin || icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY);
             const icaltimetype dtFin = icalcomponent_get_dtend(ev);
             qint64 duree = 0;
-            if (finConnue && !icaltime_is_null_time(dtFin))
-                duree = std::max<qint64>(0, debut.local.secsTo(versLocal(dtFin, tzidDe(pFin ? pFin : pDebut)).local));
+            if (finConnue && !icaltime_is_null_time(dtFin)) {
+                if (const std::optional<Instant> fin = versLocal(fuseaux, dtFin, tzidDe(pFin ? pFin : pDebut)))
+                    duree = std::max<qint64>(0, debut->local.secsTo(fin->local));
+                else
+                    finConnue = false;
+            }
 
+            if (modifiee && !dansLaPeriode(debut->local)) {
+                // Until series are kept whole, a changed occurrence follows the period as its series does.
+                ++lecture.modifieesHorsPeriode;
+                continue;
+            }
             const bool repete = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)
                                 || icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
             if (!repete) {
-                lecture.rendezvous.push_back(occurrence(e, debut, duree, finConnue));
+                lecture.rendezvous.push_back(occurrence(e, *debut, duree, finConnue));
                 continue;
             }
             // The occurrences, in the event's own time form, then filtered by date.
             std::vector<icaltimetype> instants{dtDebut};
-            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p;
+            std::vector<QByteArray> zones{tzDebut};  // the zone each of them is written in
+            std::optional<QString> refus;
+            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p && !refus;
                  p = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
-                icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtDebut);
-                if (!it)
-                    continue;
-                for (int garde = 0; garde < 200000; ++garde) {
-                    icaltimetype t = icalrecur_iterator_next(it);
-                    if (icaltime_is_null_time(t))
-                        break;
-                    t.zone = dtDebut.zone;
-                    if (versLocal(t, tzDebut).local > fenetreFin)
-                        break;
-                    instants.push_back(t);
-                }
-                icalrecur_iterator_free(it);
+                const icalrecurrencetype regle = icalproperty_get_rrule(p);
+                refus = fctRegleRefusee(regle, dtDebut);
+                if (refus)
+                    break;
+                // A day's margin each side: the period is in local time, the rule in the event's.
+                const std::vector<icaltimetype> r = fctDevelopperRegle(
+                    regle, dtDebut, fenetreDebut.date().addDays(-1), fenetreFin.date().addDays(1), budget);
+                instants.insert(instants.end(), r.begin(), r.end());
+                zones.resize(instants.size(), tzDebut);
             }
-            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
+            if (refus) {
+                lecture.rendezvous.push_back(ignore(e.titre, QStringLiteral("%1 : « %2 »").arg(*refus, e.titre)));
+                continue;
+            }
+            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p && budget.pasSuivant();
                  p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
                 const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
                 icaltimetype t = !icaltime_is_null_time(rd.time) ? rd.time : rd.period.start;
                 if (icaltime_is_null_time(t))
                     continue;
+                const QByteArray tz = tzidDe(p);
                 if (!t.zone && !icaltime_is_utc(t))
                     t.zone = dtDebut.zone;
                 instants.push_back(t);
+                zones.push_back(tz.isEmpty() ? tzDebut : tz);
             }
-            std::vector<icaltimetype> exclues;
+            Exclusions exclues;
             for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
-                 p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY))
-                exclues.push_back(icalproperty_get_exdate(p));
-            if (const char* uid = icalcomponent_get_uid(ev);
-                uid && !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
-                if (auto r = remplacees.find(uid); r != remplacees.end())
-                    exclues.insert(exclues.end(), r->second.begin(), r->second.end());
-            std::set<QDateTime> vus;
-            for (const icaltimetype& t : instants) {
-                bool exclue = false;
-                for (const icaltimetype& x : exclues)
-                    exclue = exclue || memeInstant(t, x);
-                if (exclue)
-                    continue;
-                const Instant i = versLocal(t, tzDebut);
-                if (i.local < fenetreDebut || i.local > fenetreFin || !vus.insert(i.local).second)
-                    continue;
-                lecture.rendezvous.push_back(occurrence(e, i, duree, finConnue));
-                ++lecture.repetitions;
+                 p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY)) {
+                const QByteArray tz = tzidDe(p);
+                exclues.ajouter(fuseaux, icalproperty_get_exdate(p), tz.isEmpty() ? tzDebut : tz);
             }
-            lecture.repetitionsDebut = fenetreDebut.date();
-            lecture.repetitionsFin = fenetreFin.date();
+            if (const char* uid = icalcomponent_get_uid(ev); uid && !modifiee)
+                if (auto r = remplacees.find(uid); r != remplacees.end())
+                    for (const Remplacee& x : r->second)
+                        exclues.ajouter(fuseaux, x.quand, x.tzid.isEmpty() ? tzDebut : x.tzid);
+            std::set<QDateTime> vus;
+            int dansPeriode = 0;
+            for (size_t n = 0; n < instants.size(); ++n) {
+                const icaltimetype& t = instants[n];
+                const std::optional<Instant> i = versLocal(fuseaux, t, zones[n]);
+                if (!i || exclues.exclut(t, *i) || !dansLaPeriode(i->local) || !vus.insert(i->local).second)
+                    continue;
+                lecture.rendezvous.push_back(occurrence(e, *i, duree, finConnue));
+                ++lecture.repetitions;
+                ++dansPeriode;
+            }
+            if (dansPeriode == 0)
+                ++lecture.seriesHorsPeriode;
         }
     }
+    if (annule && annule->load()) {
+        lecture.annule = true;
+        return std::nullopt;
+    }
+    lecture.repetitionsArretees = budget.epuise;
+    for (const QByteArray& nom : fuseaux.inconnus)
+        lecture.zonesInconnues << fctTexteStockable(QString::fromUtf8(nom));
+    lecture.zonesInconnues.sort();
     return std::nullopt;
 }
 

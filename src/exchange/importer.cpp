@@ -2,7 +2,10 @@
 // added through the core operations. A file that cannot be read adds nothing.
 #include "store/textes.h"
 #include "exchange/echange.h"
+#include "exchange/fichier_import.h"
+#include "exchange/import_differe.h"
 #include "exchange/lecture.h"
+#include "exchange/lignes_ignorees.h"
 #include "platform/services.h"
 #include "store/ajouts.h"
 #include "store/changements.h"
@@ -55,13 +58,19 @@ ResultatImport ajouterContacts(const LectureVCard& lecture)
 {
     ResultatImport r;
     QStringList ignores;
+    // The names already there, looked up in a set: each card costs the same
+    // whatever the size of the address book.
+    const auto cle = [](const Contact& c) { return c.Nom + u'\n' + c.Prenom; };
+    QSet<QString> presents;
+    pourChaqueContact([&](int k) { presents.insert(cle(tabContact[k])); });
     for (const Lu<Contact>& lu : lecture.contacts) {
         if (!lu.ignore.isEmpty()) {
             ++r.ignores;
             ignores << lu.ignore;
-        } else if (fctContactExistant(lu.record.Nom, lu.record.Prenom) != 0) {
+        } else if (presents.contains(cle(lu.record))) {
             ++r.dejaPresents;
-        } else if (fctAjouterContact(lu.record).reussi()) {
+        } else if (fctAjouterContactVerifie(lu.record).reussi()) {
+            presents.insert(cle(lu.record));
             ++r.ajoutes;
         } else {
             ++r.ignores;
@@ -69,7 +78,8 @@ ResultatImport ajouterContacts(const LectureVCard& lecture)
         }
     }
     r.reussi = true;
-    r.message = resume(r, QStringLiteral("contact"), QStringLiteral("contacts"), ignores) + u'.';
+    r.message = resume(r, QStringLiteral("contact"), QStringLiteral("contacts"), ignores) + u'.'
+                + fctResumeLignesIgnorees(lecture.lignesIgnorees);
     return r;
 }
 
@@ -126,7 +136,33 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         r.message += QStringLiteral(".\nNon importés : %1 et %2 de journal")
                          .arg(pluriel(lecture.taches, QStringLiteral("tâche"), QStringLiteral("tâches")),
                               pluriel(lecture.journaux, QStringLiteral("note"), QStringLiteral("notes")));
+    if (lecture.annules > 0)
+        r.message += QStringLiteral(".\n%1, non %2")
+                         .arg(pluriel(lecture.annules, QStringLiteral("événement annulé"), QStringLiteral("événements annulés")),
+                              lecture.annules > 1 ? QStringLiteral("importés") : QStringLiteral("importé"));
+    if (lecture.seriesHorsPeriode + lecture.modifieesHorsPeriode > 0) {
+        // Only the period is imported: a file of old series says so rather than "0".
+        QStringList hors;
+        if (lecture.seriesHorsPeriode > 0)
+            hors << pluriel(lecture.seriesHorsPeriode, QStringLiteral("événement répété sans occurrence"),
+                            QStringLiteral("événements répétés sans occurrence"));
+        if (lecture.modifieesHorsPeriode > 0)
+            hors << pluriel(lecture.modifieesHorsPeriode, QStringLiteral("occurrence modifiée"),
+                            QStringLiteral("occurrences modifiées"));
+        r.message += QStringLiteral(".\nHors de la période importée (du %1 au %2) : %3")
+                         .arg(fctDateTexte(lecture.repetitionsDebut), fctDateTexte(lecture.repetitionsFin),
+                              hors.join(QStringLiteral(" et ")));
+    }
+    if (lecture.evenements == 0)
+        r.message += QStringLiteral(".\nLe fichier ne contient aucun événement");
+    if (!lecture.repetitionsArretees.isEmpty())
+        r.message += QStringLiteral(".\nRépétitions arrêtées (%1) : les suivantes ne sont pas importées")
+                         .arg(lecture.repetitionsArretees);
+    if (!lecture.zonesInconnues.isEmpty())
+        r.message += QStringLiteral(".\nFuseaux horaires inconnus, lus en heure locale : %1")
+                         .arg(lecture.zonesInconnues.mid(0, 5).join(QStringLiteral(", ")));
     r.message += u'.';
+    r.message += fctResumeLignesIgnorees(lecture.lignesIgnorees);
     return r;
 }
 
@@ -139,41 +175,71 @@ ResultatImport refus(const QString& message)
 
 } // namespace
 
-ResultatImport fctImporterContenu(const QByteArray& brut, const QString& nomFichier)
+ImportPrepare fctPreparerContenu(const QByteArray& brut, const QString& nomFichier, const QDate& aujourdhui,
+                                 const std::atomic<bool>* annule)
 {
-    QByteArray contenu = brut;
-    if (contenu.startsWith("\xEF\xBB\xBF"))
-        contenu.remove(0, 3);
-    if (auto e = fctVerifierOctets(contenu, false))
-        return refus(fctMessageRefus(nomFichier, *e));
+    ImportPrepare p;
+    p.nomFichier = nomFichier;
+    // Shared, not copied, unless a byte-order mark must go.
+    const QByteArray octets = brut.startsWith("\xEF\xBB\xBF") ? brut.mid(3) : brut;
+    if (auto e = fctVerifierOctets(octets, false)) {
+        p.refus = fctMessageRefus(nomFichier, *e);
+        return p;
+    }
     // Told apart by the content: the first line that is not blank.
-    const QByteArray debut = contenu.left(4096).trimmed().toUpper();
-    const bool agenda = debut.startsWith("BEGIN:VCALENDAR");
-    const bool carnet = debut.startsWith("BEGIN:VCARD");
-    if (!agenda && !carnet)
-        return refus(fctMessageRefus(
+    const QByteArray debut = octets.left(4096).trimmed().toUpper();
+    p.carnet = debut.startsWith("BEGIN:VCARD");
+    if (!debut.startsWith("BEGIN:VCALENDAR") && !p.carnet) {
+        p.refus = fctMessageRefus(
             nomFichier, {QStringLiteral("ce n'est ni un agenda iCalendar (.ics) ni un carnet de contacts vCard (.vcf)"),
-                         static_cast<int>(contenu.left(contenu.size() - contenu.trimmed().size()).count('\n')) + 1}));
+                         static_cast<int>(octets.left(octets.size() - octets.trimmed().size()).count('\n')) + 1});
+        return p;
+    }
+    std::optional<ErreurFichier> e = p.carnet ? fctLireVCard(octets, p.contacts, annule)
+                                              : fctLireAgenda(octets, aujourdhui, p.agenda, annule);
+    if (e)
+        p.refus = fctMessageRefus(nomFichier, *e);
+    p.annule = (annule && annule->load()) || p.agenda.annule;
+    return p;
+}
 
+ImportPrepare fctPreparerImport(const QString& chemin, const QDate& aujourdhui, const std::atomic<bool>* annule,
+                                std::atomic<int>* progression)
+{
+    const QString nom = QFileInfo(chemin).fileName();
+    LectureFichier lu = fctLireFichierImport(chemin, TAILLE_MAX_IMPORT, annule, progression);
+    if (!lu.refus.isEmpty() || lu.annule) {
+        ImportPrepare p;
+        p.nomFichier = nom;
+        if (!lu.refus.isEmpty())
+            p.refus = lu.refus;
+        p.annule = lu.annule;
+        return p;
+    }
+    const QByteArray contenu = std::move(lu.contenu);
+    return fctPreparerContenu(contenu, nom, aujourdhui, annule);
+}
+
+ResultatImport fctTerminerImport(const ImportPrepare& p)
+{
+    if (p.annule)
+        return refus(QStringLiteral("Importation de « %1 » annulée : rien n'a été importé.").arg(p.nomFichier));
+    if (p.refus)
+        return refus(*p.refus);
     ResultatImport r;
     // One redraw for the whole import, not one per record.
     {
         const QSignalBlocker silence(&changements());
-        if (carnet) {
-            LectureVCard lecture;
-            if (auto e = fctLireVCard(contenu, lecture))
-                return refus(fctMessageRefus(nomFichier, *e));
-            r = ajouterContacts(lecture);
-        } else {
-            LectureAgenda lecture;
-            if (auto e = fctLireAgenda(contenu, platform::maintenant().date(), lecture))
-                return refus(fctMessageRefus(nomFichier, *e));
-            r = ajouterRendezvous(lecture);
-        }
+        r = p.carnet ? ajouterContacts(p.contacts) : ajouterRendezvous(p.agenda);
     }
     if (r.ajoutes > 0)
         signalerChangement();
     return r;
+}
+
+ResultatImport fctImporterContenu(const QByteArray& brut, const QString& nomFichier)
+{
+    return fctTerminerImport(fctPreparerContenu(brut, nomFichier, platform::maintenant().date()));
 }
 
 QString fctResumeExport(const ResultatExport& r, bool agenda, const QString& chemin)
@@ -185,18 +251,5 @@ QString fctResumeExport(const ResultatExport& r, bool agenda, const QString& che
 
 ResultatImport fctImporterFichier(const QString& chemin)
 {
-    const QFileInfo info(chemin);
-    const QString nom = info.fileName();
-    if (!info.exists())
-        return refus(QStringLiteral("Le fichier « %1 » est introuvable.").arg(chemin));
-    if (info.size() > TAILLE_MAX_IMPORT)
-        return refus(QStringLiteral("Le fichier « %1 » est trop volumineux (%2 Mo ; %3 Mo au plus).\n"
-                                    "Rien n'a été importé.")
-                         .arg(nom)
-                         .arg(info.size() / (1024 * 1024))
-                         .arg(TAILLE_MAX_IMPORT / (1024 * 1024)));
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return refus(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(nom, f.errorString()));
-    return fctImporterContenu(f.readAll(), nom);
+    return fctTerminerImport(fctPreparerImport(chemin, platform::maintenant().date()));
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Lu {
 
 struct LectureVCard {
     std::vector<Lu<Contact>> contacts;
+    std::vector<ErreurFichier> lignesIgnorees;  // skipped, each with its line and why
 };
 
 struct LectureAgenda {
@@ -34,13 +36,25 @@ struct LectureAgenda {
     int journaux = 0;    // VJOURNAL skipped
     int repetitions = 0; // appointments that come from a repeated event
     QDate repetitionsDebut, repetitionsFin;
+    std::vector<ErreurFichier> lignesIgnorees;  // skipped, each with its line and why
+    int annules = 0;          // STATUS:CANCELLED events and occurrences, skipped
+    int seriesHorsPeriode = 0;  // repeated events with no occurrence in the period
+    int modifieesHorsPeriode = 0;  // changed occurrences outside the period
+    int evenements = 0;       // VEVENTs in the file
+    QString repetitionsArretees;  // why the expansion stopped early, in French
+    QStringList zonesInconnues;   // zone names read as local time
+    bool annule = false;      // the user cancelled: nothing is to be added
 };
 
-std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture);
+std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
+                                          const std::atomic<bool>* annule = nullptr);
 // "aujourdhui" bounds the expansion of repeated events: one month back,
 // twelve months ahead.
+// "annule", when given, is looked at during the work: the reading then
+// stops with lecture.annule set. Both readers touch no table, so they may
+// run on any thread.
 std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDate& aujourdhui,
-                                           LectureAgenda& lecture);
+                                           LectureAgenda& lecture, const std::atomic<bool>* annule = nullptr);
 
 QString fctUidPourContact(const Contact& c);
 

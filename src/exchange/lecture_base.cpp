@@ -6,11 +6,15 @@
 #include "persistence/requetes.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
+#include "platform/fichier_ordinaire.h"
 #include "store/state.h"
 
 bool fctChargerLectureSeule(QString& raison)
 {
     resetProgramState();
+    raison = platform::raisonPasUnFichierOrdinaire(cheminBase());
+    if (!raison.isEmpty())
+        return false;  // a pipe would block the read-only open
     if (!fctBaseExiste()) {
         raison = QStringLiteral("La base de données « %1 » est introuvable.").arg(cheminBase());
         return false;

@@ -1,5 +1,7 @@
 #include "exchange/ligne_commande.h"
 
+#include "exchange/caracteres.h"
+#include "exchange/ecriture_export.h"
 #include "exchange/echange.h"
 #include "exchange/lecture_base.h"
 #include "persistence/emplacement.h"
@@ -14,26 +16,65 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QThread>
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
+// A file's own text (a title, a name) goes into the messages: its control
+// characters must not reach the terminal, where an escape sequence would act.
 void dire(FILE* flux, const QString& texte)
 {
-    std::fputs(texte.toLocal8Bit().constData(), flux);
+    std::fputs(fctTexteAffichable(texte).toLocal8Bit().constData(), flux);
     std::fputc('\n', flux);
 }
 
 bool ecrire(const QString& chemin, const QByteArray& contenu)
 {
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
-        dire(stderr, QStringLiteral("Impossible d'écrire « %1 » : %2").arg(chemin, f.errorString()));
+    if (const std::optional<QString> refus = fctEcrireExport(chemin, contenu)) {
+        dire(stderr, *refus);
         return false;
     }
     return true;
+}
+
+// Held by a command-line import from its start to its end: another one
+// started meanwhile finds it and waits, where a running window would be
+// handed the file.
+QString cheminVerrouImport()
+{
+    return platform::VerrouInstance::dossier() + QStringLiteral("/corvane-importation.lock");
+}
+
+bool importEnCours()
+{
+    QLockFile essai(cheminVerrouImport());
+    essai.setStaleLockTime(0);
+    if (essai.tryLock(0)) {
+        essai.unlock();
+        return false;
+    }
+    return essai.error() == QLockFile::LockFailedError;
+}
+
+// How long a command-line import waits for another one to end.
+constexpr int ATTENTE_IMPORT_MS = 120000;
+
+bool attendreAutreImport()
+{
+    dire(stderr, QStringLiteral("Une autre importation est en cours : celle-ci attend qu'elle se termine."));
+    for (int attendu = 0; attendu < ATTENTE_IMPORT_MS; attendu += 100) {
+        if (platform::verrouInstance().prendre())
+            return true;
+        if (!importEnCours())
+            return platform::verrouInstance().prendre();
+        QThread::msleep(100);
+    }
+    return false;
 }
 
 int exporter(const QString& chemin, bool agenda, bool vcard3)
@@ -54,7 +95,10 @@ int exporter(const QString& chemin, bool agenda, bool vcard3)
 
 int importer(const QString& chemin)
 {
-    if (!platform::verrouInstance().prendre()) {
+    bool libre = platform::verrouInstance().prendre();
+    if (!libre && importEnCours())
+        libre = attendreAutreImport();
+    if (!libre) {
         // The running program owns the tables; writing behind its back would
         // lose changes, so the file is handed to it and it imports it itself.
         if (platform::CanalInstance::transmettre({QStringLiteral("--importer"), chemin})) {
@@ -62,11 +106,16 @@ int importer(const QString& chemin)
                              .arg(chemin));
             return 0;
         }
+        if (importEnCours() && attendreAutreImport())
+            return importer(chemin);
         dire(stderr, QStringLiteral("Corvane est déjà lancé mais ne répond pas : importez « %1 » depuis son"
                                     " menu « Importer… », ou quittez-le puis recommencez.")
                          .arg(chemin));
         return 2;
     }
+    QLockFile verrouImport(cheminVerrouImport());
+    verrouImport.setStaleLockTime(0);
+    verrouImport.tryLock(0);
     // Messages of the load's own ends go to the terminal.
     platform::services().messageBox = [](const platform::DemandeMessage& d) {
         dire(stderr, d.texte);
@@ -74,6 +123,7 @@ int importer(const QString& chemin)
     };
     resetProgramState();
     strAujourdhui = platform::maintenant().date().toString(QStringLiteral("dd/MM/yyyy"));
+    subPreparerBase();  // --base NEW --importer F: the diary is made first, as a start would
     subTransfert(false);
     const ResultatImport r = fctImporterFichier(chemin);
     if (!r.reussi) {
@@ -104,6 +154,8 @@ std::optional<int> fctLigneCommandeEchange(int argc, char** argv)
     const platform::OptionsLancement o = platform::analyserArguments(arguments);
     if (o.exporterAgenda.isEmpty() && o.exporterContacts.isEmpty() && o.importer.isEmpty())
         return std::nullopt;
+    // Past a file-size limit a write must fail and be reported, not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));

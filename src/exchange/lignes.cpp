@@ -1,5 +1,7 @@
 #include "exchange/lignes.h"
 
+#include "exchange/caracteres.h"
+
 #include <QStringDecoder>
 
 namespace echange {
@@ -105,46 +107,83 @@ std::optional<LigneContenu> analyser(const QByteArray& ligne, int numero)
 
 } // namespace
 
-std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optional<ErreurFichier>& erreur)
+std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optional<ErreurFichier>& erreur,
+                                           std::vector<ErreurFichier>* ignorees, bool avecBrut)
 {
     std::vector<LigneContenu> lignes;
     QByteArray courante;
     int debut = 0;
+    bool tropLongue = false;
+    qsizetype longueur = 0;
     auto finir = [&]() -> bool {
+        if (tropLongue) {
+            ErreurFichier e{QStringLiteral("ligne trop longue (%1 octets)").arg(longueur), debut};
+            if (!ignorees) {
+                erreur = e;
+                return false;
+            }
+            ignorees->push_back(e);
+            return true;
+        }
         if (courante.trimmed().isEmpty())
             return true;
         std::optional<LigneContenu> l = analyser(courante, debut);
         if (!l) {
-            erreur = ErreurFichier{QStringLiteral("ligne illisible, ni nom ni « : »"), debut};
-            return false;
+            ErreurFichier e{QStringLiteral("ligne illisible, ni nom ni « : »"), debut};
+            if (!ignorees) {
+                erreur = e;
+                return false;
+            }
+            ignorees->push_back(e);
+            return true;
         }
+        if (avecBrut)
+            l->brut = std::move(courante);
         lignes.push_back(std::move(*l));
         return true;
+    };
+    // Each physical line is added once: the quoted-printable mark is read
+    // from the line's start only, so a long folded line costs its length.
+    auto ajouter = [&](QByteArrayView morceau) {
+        longueur += morceau.size();
+        if (longueur > LONGUEUR_MAX_LIGNE) {
+            tropLongue = true;
+            courante.clear();
+            return;
+        }
+        if (!tropLongue)
+            courante += morceau;
     };
     int numero = 0;
     qsizetype pos = 0;
     bool suiteQP = false;
+    bool estQP = false;
     while (pos < contenu.size()) {
         qsizetype fin = contenu.indexOf('\n', pos);
         if (fin < 0)
             fin = contenu.size();
-        QByteArray physique = contenu.mid(pos, fin - pos);
+        QByteArrayView physique = QByteArrayView(contenu).sliced(pos, fin - pos);
         pos = fin + 1;
         ++numero;
         if (physique.endsWith('\r'))
             physique.chop(1);
         if (suiteQP) {
             courante.chop(1);  // the soft line break's "="
-            courante += physique;
-        } else if (!physique.isEmpty() && (physique[0] == ' ' || physique[0] == '\t') && !courante.isEmpty()) {
-            courante += physique.mid(1);
+            --longueur;
+            ajouter(physique);
+        } else if (!physique.isEmpty() && (physique[0] == ' ' || physique[0] == '\t') && (!courante.isEmpty() || tropLongue)) {
+            ajouter(physique.sliced(1));
         } else {
             if (!finir())
                 return {};
-            courante = physique;
+            courante.clear();
+            tropLongue = false;
+            longueur = 0;
             debut = numero;
+            estQP = quotedPrintable(physique.first(std::min<qsizetype>(physique.size(), 4096)).toByteArray());
+            ajouter(physique);
         }
-        suiteQP = courante.endsWith('=') && quotedPrintable(courante);
+        suiteQP = estQP && !tropLongue && courante.endsWith('=');
     }
     if (!finir())
         return {};
@@ -195,8 +234,10 @@ QString fctDesechapper(const QString& texte)
     return r;
 }
 
-QString fctEchapper(const QString& texte)
+QString fctEchapper(const QString& brut)
 {
+    // A control character of an old record never goes out: the file must read back.
+    const QString texte = fctTexteStockable(brut);
     QString r;
     r.reserve(texte.size() + 8);
     for (qsizetype i = 0; i < texte.size(); ++i) {

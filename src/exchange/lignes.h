@@ -22,6 +22,7 @@ struct LigneContenu {
     QByteArray nom;  // upper case
     std::vector<Parametre> parametres;
     QByteArray valeur;
+    QByteArray brut;  // the whole unfolded line, as written, when asked for
     int numero = 0;
     // The first value of a parameter, empty when absent.
     QByteArray parametre(const char* nom) const;
@@ -34,9 +35,18 @@ struct ErreurFichier {
     int ligne = 0;
 };
 
+// The longest content line read, unfolded: past it a line is skipped (no
+// field of ours holds that much, and a longer one is an attachment or an
+// attack), which keeps every later step linear.
+inline constexpr qsizetype LONGUEUR_MAX_LIGNE = 1024 * 1024;
+
 // Splits and unfolds; a vCard 2.1 quoted-printable value continues over a
-// line ending with "=". Fails on a line with no name or no colon.
-std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optional<ErreurFichier>& erreur);
+// line ending with "=". A line with no name or no colon, or past the longest
+// line, fails the reading; when "ignorees" is given it is skipped instead and
+// noted there with its number and why. "avecBrut" keeps each whole line
+// too (for a reader that hands the lines on).
+std::vector<LigneContenu> fctLignesContenu(const QByteArray& contenu, std::optional<ErreurFichier>& erreur,
+                                           std::vector<ErreurFichier>* ignorees = nullptr, bool avecBrut = false);
 
 // Checks the bytes before any reading: empty, binary, or not valid UTF-8
 // (when it must be). The line number of the first fault is given.

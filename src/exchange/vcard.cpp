@@ -1,6 +1,7 @@
 // vCard: a small strict writer (4.0, or 3.0 for older phones) and a reader
 // for 2.1, 3.0 and 4.0 (quoted-printable and charsets of 2.1, groups, TEL
 // types, several EMAILs).
+#include "exchange/caracteres.h"
 #include "exchange/echange.h"
 #include "exchange/lecture.h"
 #include "store/regles.h"
@@ -81,7 +82,6 @@ Decodage decoder(const LigneContenu& l, bool version21)
         r.texte = ansi.decode(octets);
         r.illisible = false;
     }
-    r.texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return r;
 }
 
@@ -94,46 +94,49 @@ void ajouterNote(Contact& c, const QString& texte)
 
 } // namespace
 
-std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture)
+std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
+                                          const std::atomic<bool>* annule)
 {
-    std::optional<ErreurFichier> erreur;
-    const std::vector<LigneContenu> lignes = fctLignesContenu(contenu, erreur);
-    if (erreur)
-        return erreur;
     int profondeur = 0;
     int debutFiche = 0;
     QByteArray version;
     Lu<Contact> lu;
     QString nomComplet;
-    QStringList emails;
-    for (const LigneContenu& l : lignes) {
+    QStringList emails, telephones;
+    bool organisation = false;
+    const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
+    const auto traiter = [&](const LigneContenu& l) -> std::optional<ErreurFichier> {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
             if (++profondeur > 1)
-                continue;  // an embedded card (2.1 AGENT) is not a contact of ours
+                return std::nullopt;  // an embedded card (2.1 AGENT) is not a contact of ours
             debutFiche = l.numero;
             lu = {};
             version.clear();
             nomComplet.clear();
             emails.clear();
-            continue;
+            telephones.clear();
+            organisation = false;
+            return std::nullopt;
         }
         if (profondeur == 0) {
-            return ErreurFichier{QStringLiteral("« %1 » hors d'une fiche vCard (BEGIN:VCARD attendu)")
-                                     .arg(QString::fromUtf8(l.nom)),
-                                 l.numero};
+            ignorer(QStringLiteral("« %1 » hors d'une fiche vCard").arg(QString::fromUtf8(l.nom.left(40))), l.numero);
+            return std::nullopt;
         }
         if (l.nom == "END") {
-            if (valeurHaut != "VCARD")
-                return ErreurFichier{QStringLiteral("fin de fiche inattendue"), l.numero};
+            if (valeurHaut != "VCARD") {
+                ignorer(QStringLiteral("fin de fiche inattendue"), l.numero);
+                return std::nullopt;
+            }
             if (--profondeur > 0)
-                continue;
+                return std::nullopt;
             Contact& c = lu.record;
             if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !nomComplet.isEmpty()) {
                 // No N: the formatted name's last word is taken as the name.
-                const qsizetype espace = nomComplet.lastIndexOf(u' ');
-                c.Nom = espace < 0 ? nomComplet : nomComplet.mid(espace + 1);
-                c.Prenom = espace < 0 ? QString() : nomComplet.left(espace);
+                const QString complet = nomComplet.trimmed();
+                const qsizetype espace = complet.lastIndexOf(u' ');
+                c.Nom = espace < 0 ? complet : complet.mid(espace + 1);
+                c.Prenom = espace < 0 ? QString() : complet.left(espace);
             }
             if (c.Nom.isEmpty() && c.Prenom.isEmpty() && !c.Societe.isEmpty())
                 c.Nom = c.Societe;
@@ -146,57 +149,71 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                 if (c.Prenom.isEmpty())
                     c.Prenom = QStringLiteral("-");
             }
+            // The card's own note first: what did not fit in the fields
+            // comes after it, so the note's length limit cuts the extras.
             for (qsizetype i = 0; i < emails.size(); ++i) {
                 if (i == 0)
                     c.Email = emails[i];
                 else
                     ajouterNote(c, QStringLiteral("Autre adresse électronique : ") + emails[i]);
             }
+            for (const QString& t : telephones)
+                ajouterNote(c, QStringLiteral("Autre téléphone : ") + t);
             lecture.contacts.push_back(lu);
-            continue;
+            return std::nullopt;
         }
         if (profondeur > 1)
-            continue;
+            return std::nullopt;
         if (l.nom == "VERSION") {
             version = l.valeur.trimmed();
             if (version != "2.1" && version != "3.0" && version != "4.0")
-                return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)").arg(QString::fromUtf8(version)),
+                return ErreurFichier{QStringLiteral("version de vCard inconnue (%1)")
+                                         .arg(fctTexteStockable(QString::fromUtf8(version.left(20)))),
                                      l.numero};
-            continue;
+            return std::nullopt;
         }
         const QByteArray encodage = l.parametre("ENCODING").toUpper();
         if (encodage == "B" || encodage == "BASE64" || l.nom == "PHOTO" || l.nom == "LOGO" || l.nom == "SOUND"
             || l.nom == "KEY")
-            continue;  // pictures and keys have no place here
-        const Decodage d = decoder(l, version.isEmpty() || version == "2.1");
-        if (d.illisible)
-            return ErreurFichier{l.parametre("CHARSET").isEmpty()
-                                     ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
-                                     : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
-                                           .arg(QString::fromLatin1(l.parametre("CHARSET"))),
-                                 l.numero};
+            return std::nullopt;  // pictures and keys have no place here
+        Decodage d = decoder(l, version.isEmpty() || version == "2.1");
+        if (d.illisible) {
+            ignorer(l.parametre("CHARSET").isEmpty()
+                        ? QStringLiteral("texte mal encodé, l'UTF-8 est attendu")
+                        : QStringLiteral("jeu de caractères inconnu ou texte mal encodé (%1)")
+                              .arg(fctTexteStockable(QString::fromLatin1(l.parametre("CHARSET").left(40)))),
+                    l.numero);
+            return std::nullopt;
+        }
+        // A NUL or an escape decoded from quoted-printable never reaches a field.
+        d.texte = fctTexteStockable(d.texte);
         Contact& c = lu.record;
         if (l.nom == "N") {
             const QStringList n = fctDecouper(d.texte, u';');
-            c.Nom = n.value(0).trimmed();
-            c.Prenom = n.value(1).trimmed();
+            c.Nom = fctTexteStockable(n.value(0));
+            c.Prenom = fctTexteStockable(n.value(1));
         } else if (l.nom == "FN") {
-            nomComplet = fctDesechapper(d.texte).trimmed();
+            nomComplet = fctTexteStockable(fctDesechapper(d.texte));
         } else if (l.nom == "ORG") {
-            c.Societe = fctDecouper(d.texte, u';').value(0).trimmed();
+            if (organisation)
+                return std::nullopt;  // the first organisation is kept, as the first address is
+            organisation = true;
+            c.Societe = fctTexteStockable(fctDecouper(d.texte, u';').value(0));
         } else if (l.nom == "ADR") {
             if (!c.Adresse1.isEmpty() || !c.Ville.isEmpty() || !c.CP.isEmpty())
-                continue;  // the first address is kept
-            const QStringList a = fctDecouper(d.texte, u';');
-            c.Adresse1 = a.value(2).trimmed();
-            c.Adresse2 = a.value(1).trimmed();
+                return std::nullopt;  // the first address is kept
+            QStringList a = fctDecouper(d.texte, u';');
+            for (QString& partie : a)
+                partie = fctTexteStockable(partie);
+            c.Adresse1 = a.value(2);
+            c.Adresse2 = a.value(1);
             if (c.Adresse2.isEmpty())
-                c.Adresse2 = a.value(0).trimmed();
-            c.Ville = a.value(3).trimmed();
-            c.CP = a.value(5).trimmed();
-            c.Pays = a.value(6).trimmed();
+                c.Adresse2 = a.value(0);
+            c.Ville = a.value(3);
+            c.CP = a.value(5);
+            c.Pays = a.value(6);
         } else if (l.nom == "TEL") {
-            QString numero = fctDesechapper(d.texte).trimmed();
+            QString numero = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
             if (numero.startsWith(QLatin1String("tel:")))
                 numero = numero.mid(4);
             QString* place = l.aType("fax") ? &c.Telecopie
@@ -205,14 +222,46 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             if (place->isEmpty())
                 *place = numero;
             else
-                ajouterNote(c, QStringLiteral("Autre téléphone : ") + numero);
+                telephones << numero;
         } else if (l.nom == "EMAIL") {
-            emails << fctDesechapper(d.texte).trimmed();
+            emails << fctTexteStockable(fctDesechapper(d.texte)).trimmed();
         } else if (l.nom == "NOTE") {
-            ajouterNote(c, fctDesechapper(d.texte));
+            ajouterNote(c, fctTexteStockable(fctDesechapper(d.texte)));
         } else if (l.nom == "UID") {
-            lu.uidContact = fctDesechapper(d.texte).trimmed();
+            lu.uidContact = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
         }
+        return std::nullopt;
+    };
+    // The file is read in slices cut at the start of a card, so the lines of
+    // a large address book are never all held at once.
+    constexpr qsizetype TRANCHE = 4 * 1024 * 1024;
+    qsizetype pos = 0;
+    int decalage = 0;  // the lines before the slice
+    int lues = 0;
+    while (pos < contenu.size()) {
+        qsizetype fin = contenu.size();
+        if (contenu.size() - pos > TRANCHE)
+            if (const qsizetype carte = contenu.indexOf("\nBEGIN:VCARD", pos + TRANCHE); carte >= 0)
+                fin = carte + 1;
+        const QByteArray tranche = QByteArray::fromRawData(contenu.constData() + pos, fin - pos);
+        const size_t avant = lecture.lignesIgnorees.size();
+        std::optional<ErreurFichier> erreur;
+        std::vector<LigneContenu> lignes = fctLignesContenu(tranche, erreur, &lecture.lignesIgnorees);
+        for (size_t i = avant; i < lecture.lignesIgnorees.size(); ++i)
+            lecture.lignesIgnorees[i].ligne += decalage;
+        if (erreur) {
+            erreur->ligne += decalage;
+            return erreur;
+        }
+        for (LigneContenu& l : lignes) {
+            if (annule && (++lues & 4095) == 0 && annule->load())
+                return std::nullopt;  // the caller sees the cancel and adds nothing
+            l.numero += decalage;
+            if (auto e = traiter(l))
+                return e;
+        }
+        decalage += static_cast<int>(tranche.count('\n'));
+        pos = fin;
     }
     if (profondeur > 0)
         return ErreurFichier{QStringLiteral("fichier tronqué : la fiche commencée n'a pas de fin"), debutFiche};

@@ -3,6 +3,7 @@
 #include "persistence/schema.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
+#include "platform/fichier_ordinaire.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -50,6 +51,11 @@ bool fctBaseCreeeSiAbsente()
 QString fctCreerBaseSiAbsente()
 {
     const QString chemin = fctCheminBase();
+    // The Base setting may name a device or a pipe too, which the load would
+    // read without end; a folder the load itself says it cannot open.
+    if (const QString raison = platform::raisonPasUnFichierOrdinaire(chemin);
+        !raison.isEmpty() && !QFileInfo(chemin).isDir())
+        return raison;
     if (!fctBaseCreeeSiAbsente() || QFileInfo::exists(chemin))
         return {};
     if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))

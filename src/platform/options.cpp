@@ -1,5 +1,7 @@
 #include "platform/options.h"
 
+#include "platform/fichier_ordinaire.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +69,11 @@ OptionsLancement analyserArguments(const QStringList& arguments)
                 return o;
             }
             o.base = absolu(chemin);
+            // Said now, before anything opens it (a pipe would block the start).
+            if (const QString raison = raisonPasUnFichierOrdinaire(o.base); !raison.isEmpty()) {
+                o.erreur = QStringLiteral("--base : %1").arg(raison);
+                return o;
+            }
         } else if (a == QLatin1String("--synchro-compte")) {
             // URL and user, then the calendar's name when one follows that is not an option.
             if (i + 2 >= arguments.size() || arguments[i + 1].isEmpty() || arguments[i + 2].isEmpty()) {

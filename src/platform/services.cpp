@@ -15,7 +15,9 @@ Services defauts()
 {
     Services s;
     s.messageBox = [](const DemandeMessage& d) {
-        return d.boutons == Boutons::OuiNon ? Reponse::Non : Reponse::OK;
+        return d.boutons == Boutons::OuiNon       ? Reponse::Non
+               : d.boutons == Boutons::Repetition ? Reponse::Annuler
+                                                  : Reponse::OK;
     };
     s.finImmediate = [] { std::_Exit(EXIT_FAILURE); };  // only fatal ends come here
     s.maintenant = [] { return QDateTime::currentDateTime(); };

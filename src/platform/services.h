@@ -10,9 +10,11 @@
 
 namespace platform {
 
-enum class Boutons { OK, OuiNon };
+// Repetition: "Seulement celui-ci", "Celui-ci et les suivants", "Toute la
+// série", "Annuler", for one occurrence of a repeating appointment.
+enum class Boutons { OK, OuiNon, Repetition };
 enum class Icone { Aucune, Critique, Information };
-enum class Reponse { OK, Oui, Non };
+enum class Reponse { OK, Oui, Non, Seulement, Suivants, Serie, Annuler };
 
 struct DemandeMessage {
     QString texte;

@@ -119,9 +119,13 @@ void ecrireAutostart(const QString& commande)
     // Installed, the icon is the theme's; a portable copy names its own file.
     const QString icone = platform::estInstalle() ? QStringLiteral("org.corvane.Corvane")
                                                   : QFileInfo(programme).absolutePath() + QStringLiteral("/corvane.png");
+    // TryExec: once the program is removed (the package uninstalled, the
+    // folder deleted) the session skips the entry instead of failing at
+    // every login.
     const QString texte = QStringLiteral(
         "[Desktop Entry]\nType=Application\nName=Corvane\nComment=Agenda et contacts\n"
-        "Exec=%1\nIcon=%2\nTerminal=false\nX-GNOME-Autostart-enabled=true\n").arg(exec, echapperFichier(icone));
+        "TryExec=%1\nExec=%2\nIcon=%3\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
+        .arg(echapperFichier(programme), exec, echapperFichier(icone));
     f.write(texte.toUtf8());
     if (!f.commit())
         throw ErreurRegistre("autostart entry not written");

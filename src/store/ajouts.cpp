@@ -1,5 +1,7 @@
 #include "store/ajouts.h"
 
+#include "store/horaires.h"
+
 #include "store/textes.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
@@ -14,6 +16,13 @@ ResultatAjout fctAjouterContact(const Contact& contact)
         return {0, RefusAjout::FormulaireIncomplet};
     if (fctContactExistant(contact.Nom, contact.Prenom) != 0)
         return {0, RefusAjout::ContactExiste};
+    return fctAjouterContactVerifie(contact);
+}
+
+ResultatAjout fctAjouterContactVerifie(const Contact& contact)
+{
+    if (contact.Nom.isEmpty() || contact.Prenom.isEmpty())
+        return {0, RefusAjout::FormulaireIncomplet};
     const int slot = noterAjoutContact();
     Contact& c = poserValeurs(tabContact[slot], contact);
     c.Societe = fctCouperTitre(contact.Societe);
@@ -23,7 +32,7 @@ ResultatAjout fctAjouterContact(const Contact& contact)
     return {slot, RefusAjout::Aucun};
 }
 
-ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous)
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* horaire)
 {
     if (rendezvous.Titre.isEmpty())
         return {0, RefusAjout::FormulaireIncomplet};
@@ -35,6 +44,8 @@ ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous)
     rv.Titre = fctCouperTitre(rendezvous.Titre);
     rv.Description = fctCouperDescription(rendezvous.Description);
     rv.Id_rendezvous = 0;
+    if (horaire)
+        poserHoraire(slot, *horaire);
     reindexerRendezvous(slot);
     signalerChangement();
     return {slot, RefusAjout::Aucun};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/horaire.h"
 #include "store/records.h"
 #include "store/regles.h"
 
@@ -23,6 +24,11 @@ struct ResultatAjout {
 // Société is cut by the title rule and Note by the description rule, as the
 // panel does. The record's bookkeeping fields are ignored.
 ResultatAjout fctAjouterContact(const Contact& contact);
+// The same for a caller that has already made sure no live contact has this
+// Nom and Prenom (an import checks its many cards against a set of names,
+// where a search per card would grow with the square of their number).
+ResultatAjout fctAjouterContactVerifie(const Contact& contact);
 // Titre and Description are cut by their rules; the day index follows. The
-// link to a contact may be given as its slot (see fctPoserLien).
-ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous);
+// link to a contact may be given as its slot (see fctPoserLien). With an
+// Horaire, it repeats, lasts all day or covers several days as that says.
+ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* horaire = nullptr);

@@ -1,5 +1,7 @@
 #include "store/operations.h"
 
+#include "store/horaires.h"
+
 #include "store/textes.h"
 #include "store/changements.h"
 #include "store/index_dates.h"
@@ -58,14 +60,14 @@ void fctPoserLien(Rendezvous& rv, const Rendezvous& valeurs)
     rv.slotContactAjoute = rv.Id_contact == 0 ? choisi : 0;
 }
 
-ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs)
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire)
 {
     if (slot < 1 || slot > dernierRendezvous)
         return {0, RefusAjout::Introuvable};
     if (valeurs.Titre.isEmpty())
         return {0, RefusAjout::FormulaireIncomplet};
     if (tabRendezvous[slot].estSupprime)
-        return fctAjouterRendezvous(valeurs);
+        return fctAjouterRendezvous(valeurs, horaire ? horaire : horaireDe(slot));
     noterModificationRendezvous(slot);
     Rendezvous& rv = tabRendezvous[slot];
     const Rendezvous avant = rv;
@@ -76,6 +78,8 @@ ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs)
     fctPoserLien(rv, valeurs);
     rv.Titre = fctCouperTitre(valeurs.Titre);
     rv.Description = fctCouperDescription(valeurs.Description);
+    if (horaire)
+        poserHoraire(slot, *horaire);
     reindexerRendezvous(slot);
     signalerChangement();
     return {slot, RefusAjout::Aucun};

@@ -36,5 +36,7 @@ inline constexpr int LIEN_INCHANGE = -1;
 // filed under its new day. An empty Titre is refused, as is a slot that never
 // held an appointment. One deleted meanwhile (from a menu, while its panel
 // was open) is not brought back: what the user validated becomes a new
-// appointment, whose slot the result gives.
-ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs);
+// appointment, whose slot the result gives. With an Horaire, the
+// appointment takes it (an empty one: it no longer repeats); without, it
+// keeps its own.
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire = nullptr);

@@ -1,5 +1,7 @@
 #include "store/regles.h"
 
+#include "store/occurrences_agenda.h"
+
 #include "store/textes.h"
 
 #include <algorithm>
@@ -81,9 +83,7 @@ QDate fctDateRendezvous(int slot)
 std::vector<int> fctRendezvousDeLHeure(const QDate& jour, int heure)
 {
     std::vector<int> trouves;
-    pourRendezvousDuJour(jour, [&](int k) {
-        if (fctHeure(tabRendezvous[k].Heure_debut) == heure)
-            trouves.push_back(k);
-    });
+    for (const Occurrence& o : occurrencesDeLHeure(jour, heure))
+        trouves.push_back(o.slot);
     return trouves;
 }

@@ -58,8 +58,7 @@ void FrmMenu::connecterCommandes()
         subModifierRV(false, rvSelectionne);
     });
     connect(menSupprimerRV, &QAction::triggered, this, [] {
-        if (rvSelectionne != 0 && fctConfirmerSuppressionRV())
-            subSupprimerRV(rvSelectionne);
+        subConfirmerEtSupprimerRV(rvSelectionne);
     });
     for (QAction* a : {menAjouterContact, menAjouterContact2})
         connect(a, &QAction::triggered, this, [] { subOuvrirContact(false); });

@@ -8,6 +8,7 @@ int rvSelectionne = 0;
 int heureSelectionnee = 0;
 int iDecalageJour = 0;
 int rvEnModification = 0;
+QDate jourRvEnModification;
 int contactEnModification = 0;
 bool modeModifContact = false;
 bool iconeNormale = false;
@@ -30,6 +31,7 @@ void resetEtatFenetre()
     heureSelectionnee = 0;
     iDecalageJour = 0;
     rvEnModification = 0;
+    jourRvEnModification = QDate();
     contactEnModification = 0;
     modeModifContact = false;
     iconeNormale = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <QtGlobal>
 
 #include <array>
@@ -15,6 +17,7 @@ extern int rvSelectionne;
 extern int heureSelectionnee;
 extern int iDecalageJour;
 extern int rvEnModification;       // the appointment the change panel stores into
+extern QDate jourRvEnModification; // the day of its occurrence the panel was opened on
 extern int contactEnModification;  // the contact the change panel stores into
 extern bool modeModifContact;
 extern bool iconeNormale;

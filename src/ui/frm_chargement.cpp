@@ -4,6 +4,7 @@
 #include "persistence/transfert.h"
 #include "widgets/fenetres.h"
 #include "widgets/placement.h"
+#include "platform/canal_instance.h"
 #include "platform/services.h"
 #include "ui/etat_fenetre.h"
 
@@ -62,8 +63,12 @@ void FrmChargement::Form_Load()
     lblTitre->setText(quitterApplication ? QStringLiteral("Sauvegarde des données")
                                          : QStringLiteral("Chargement des données"));
     lblTitre->adjustSize();
-    if (quitterApplication)
+    if (quitterApplication) {
+        // Second launches are no longer served: their descriptors go back
+        // to the save, which needs some of its own.
+        platform::canalInstance().fermer();
         subSauvegarderSansPerte();
+    }
     else
         subTransfert(false);
     Timer->setEnabled(true);

@@ -34,7 +34,7 @@ FrmMenu::FrmMenu()
     rubSystray->addSeparator();
     menAlerteRV = article(rubSystray, QStringLiteral("Alerte évènement"));
     menAlerteRV->setCheckable(true);
-    menDemarrerwin = article(rubSystray, QStringLiteral("Démarrer en même temps que Windows"));
+    menDemarrerwin = article(rubSystray, QStringLiteral("Démarrer avec la session"));
     menDemarrerwin->setCheckable(true);
     rubSystray->addSeparator();
     menAproposde = article(rubSystray, QStringLiteral("A propos de ..."));
@@ -66,6 +66,13 @@ FrmMenu::FrmMenu()
 
     rubMenu3b = new QMenu(QStringLiteral("Menu Contact 2"));
     menAjouterContact2 = article(rubMenu3b, QStringLiteral("Ajouter un contact"));
+
+    // A screen reader announces an open menu by its name, then its items.
+    rubSystray->setAccessibleName(QStringLiteral("Corvane"));
+    rubMenu->setAccessibleName(QStringLiteral("Rendez-vous"));
+    rubMenu2->setAccessibleName(QStringLiteral("Planning"));
+    rubMenu3->setAccessibleName(QStringLiteral("Contacts"));
+    rubMenu3b->setAccessibleName(QStringLiteral("Contacts"));
 
     connecterCommandes();
 }

@@ -60,7 +60,7 @@ FrmPrincipal::FrmPrincipal()
     setFixedSize(LARGEUR, HAUTEUR);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Corvane"));
-    setPalette(platform::paletteClaire());
+    platform::appliquerPaletteClaire();
     platform::colorer(this, QPalette::Window, QColor(0x2b, 0x3a, 0x42));
     setAutoFillBackground(true);
 

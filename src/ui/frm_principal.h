@@ -12,11 +12,13 @@ namespace platform {
 class CalendrierMois;
 class ZoneTexte;
 class SelecteurDate;
+class SelecteurDateFacultative;
 class SelecteurHeure;
 class ListeLigne;
 }
 using platform::ListeLigne;
 using platform::SelecteurDate;
+using platform::SelecteurDateFacultative;
 using platform::SelecteurHeure;
 using platform::ZoneTexte;
 namespace platform { class ListeTriee; }
@@ -89,6 +91,8 @@ public:
 
     // Appointment panels
     SelecteurDate* dtpFAjout_Date;
+    ListeLigne* lstFAjout_Repeter;
+    SelecteurDateFacultative* dtpFAjout_Jusquau;
     SelecteurHeure* dtpFAjout_Heure1;
     SelecteurHeure* dtpFAjout_Heure2;
     ListeLigne* lstFAjout_PrioriteRV;
@@ -96,6 +100,8 @@ public:
     ZoneTexte* txtFAjout_Desciption;
     ListeLigne* lstFAjout_ContactRV;
     SelecteurDate* dtpFModif_Date;
+    ListeLigne* lstFModif_Repeter;
+    SelecteurDateFacultative* dtpFModif_Jusquau;
     SelecteurHeure* dtpFModif_Heure1;
     SelecteurHeure* dtpFModif_Heure2;
     ListeLigne* lstFModif_PrioriteRV;
@@ -103,6 +109,7 @@ public:
     ZoneTexte* txtFModif_Desciption;
     ListeLigne* lstFModif_ContactRV;
     Controle* lblFVoir_Date;
+    Controle* lblFVoir_Repetition;
     Controle* lblFVoir_Heure1;
     Controle* lblFVoir_Heure2;
     Controle* lblFVoir_Priorite;

@@ -1,6 +1,7 @@
 // The main window's design, continued: the controls of the five entry panels.
 #include "ui/frm_principal.h"
 
+#include "store/repetition.h"
 #include "widgets/saisie.h"
 
 #include <QGuiApplication>
@@ -92,18 +93,34 @@ void FrmPrincipal::construirePanneauxRV()
     struct Panneau {
         Controle* fond;
         SelecteurDate** date;
+        ListeLigne** repeter;
+        SelecteurDateFacultative** jusquau;
         SelecteurHeure **debut, **fin;
         ListeLigne **priorite, **contact;
         ZoneTexte **titre, **description;
     };
     const Panneau panneaux[2] = {
-        {pctMenuAjoutRV, &dtpFAjout_Date, &dtpFAjout_Heure1, &dtpFAjout_Heure2, &lstFAjout_PrioriteRV,
+        {pctMenuAjoutRV, &dtpFAjout_Date, &lstFAjout_Repeter, &dtpFAjout_Jusquau, &dtpFAjout_Heure1, &dtpFAjout_Heure2, &lstFAjout_PrioriteRV,
          &lstFAjout_ContactRV, &txtFAjout_Titre, &txtFAjout_Desciption},
-        {pctMenuModifRV, &dtpFModif_Date, &dtpFModif_Heure1, &dtpFModif_Heure2, &lstFModif_PrioriteRV,
+        {pctMenuModifRV, &dtpFModif_Date, &lstFModif_Repeter, &dtpFModif_Jusquau, &dtpFModif_Heure1, &dtpFModif_Heure2, &lstFModif_PrioriteRV,
          &lstFModif_ContactRV, &txtFModif_Titre, &txtFModif_Desciption},
     };
     for (const Panneau& p : panneaux) {
         *p.date = place(new SelecteurDate(p.fond), 495, 1020, 1350, 285, QStringLiteral("Date"));
+        *p.repeter = place(new ListeLigne(p.fond, false), 2850, 1020, 2100, 225, QStringLiteral("Répéter"));
+        *p.jusquau = place(new SelecteurDateFacultative(p.fond, QStringLiteral("Sans fin")), 2850, 1725, 1350, 285,
+                           QStringLiteral("Jusqu'au"));
+        (*p.jusquau)->setToolTip(QStringLiteral("Dernier jour où il se répète (Suppr : sans fin)"));
+        (*p.jusquau)->setAccessibleDescription((*p.jusquau)->toolTip());
+        // "Personnalisé" joins the list only while a record's own rule shows.
+        for (int i = 0; i < static_cast<int>(Repetition::Personnalisee); ++i)
+            (*p.repeter)->ajouter(fctTextesRepetition()[i], i);
+        (*p.repeter)->setListIndex(0);
+        (*p.jusquau)->setEnabled(false);
+        // Only a date can end a repetition: "Jamais" leaves nothing to end.
+        SelecteurDateFacultative* jusquau = *p.jusquau;
+        connect(*p.repeter, &QComboBox::currentIndexChanged, jusquau,
+                [jusquau](int index) { jusquau->setEnabled(index > 0); });
         *p.debut = place(new SelecteurHeure(p.fond), 495, 1725, 1350, 285, QStringLiteral("Début"));
         *p.fin = place(new SelecteurHeure(p.fond), 495, 2400, 1350, 285, QStringLiteral("Fin"));
         (*p.debut)->setTime(QTime(8, 0));
@@ -113,9 +130,10 @@ void FrmPrincipal::construirePanneauxRV()
         *p.description = zone(p.fond, true, 495, 3810, 4440, 1560, QStringLiteral("Description"));
         *p.contact = place(new ListeLigne(p.fond, true), 495, 5790, 2655, 225, QStringLiteral("Contact"));
         // On the accessibility bus a list reads as its chosen item: its caption goes in the description.
-        for (QWidget* w : std::initializer_list<QWidget*>{*p.priorite, *p.contact})
+        for (QWidget* w : std::initializer_list<QWidget*>{*p.priorite, *p.contact, *p.repeter})
             w->setAccessibleDescription(w->accessibleName());
-        for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.debut, *p.fin, *p.priorite, *p.contact}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{*p.date, *p.repeter, *p.jusquau, *p.debut, *p.fin,
+                                                          *p.priorite, *p.contact}) {
             w->setFont(verdana(8.5));
             couleur(w, QPalette::Text, GRIS);
         }
@@ -123,6 +141,7 @@ void FrmPrincipal::construirePanneauxRV()
 
     Controle* v = pctMenuVoirRV;
     lblFVoir_Date = etiquette(v, 480, 1020, 1575, 255, verdana(9, true), QColor(0xFF, 0, 0), QStringLiteral("Date"));
+    lblFVoir_Repetition = etiquette(v, 2820, 1020, 2355, 255, verdana(9), GRIS, QStringLiteral("Répétition"));
     lblFVoir_Heure1 = etiquette(v, 480, 1725, 1575, 255, verdana(9, true), GRIS, QStringLiteral("Début"));
     lblFVoir_Heure2 = etiquette(v, 480, 2400, 1695, 255, verdana(9, true), GRIS, QStringLiteral("Fin"));
     lblFVoir_Priorite = etiquette(v, 2820, 2400, 1455, 255, verdana(9, true), GRIS, QStringLiteral("Priorité"));

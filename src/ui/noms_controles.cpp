@@ -74,6 +74,8 @@ void subNommerControlesSaisie(FrmPrincipal& f)
     nommer(f.lblFContact_Text, QStringLiteral("lblFContact_Text"));
     nommer(f.txtFContactVoir_Text, "txtFContactVoir_Text");
     nommer(f.dtpFAjout_Date, "dtpFAjout_Date");
+    nommer(f.lstFAjout_Repeter, "lstFAjout_Repeter");
+    nommer(f.dtpFAjout_Jusquau, "dtpFAjout_Jusquau");
     nommer(f.dtpFAjout_Heure1, "dtpFAjout_Heure1");
     nommer(f.dtpFAjout_Heure2, "dtpFAjout_Heure2");
     nommer(f.lstFAjout_PrioriteRV, "lstFAjout_PrioriteRV");
@@ -81,6 +83,8 @@ void subNommerControlesSaisie(FrmPrincipal& f)
     nommer(f.txtFAjout_Desciption, "txtFAjout_Desciption");
     nommer(f.lstFAjout_ContactRV, "lstFAjout_ContactRV");
     nommer(f.dtpFModif_Date, "dtpFModif_Date");
+    nommer(f.lstFModif_Repeter, "lstFModif_Repeter");
+    nommer(f.dtpFModif_Jusquau, "dtpFModif_Jusquau");
     nommer(f.dtpFModif_Heure1, "dtpFModif_Heure1");
     nommer(f.dtpFModif_Heure2, "dtpFModif_Heure2");
     nommer(f.lstFModif_PrioriteRV, "lstFModif_PrioriteRV");
@@ -88,6 +92,7 @@ void subNommerControlesSaisie(FrmPrincipal& f)
     nommer(f.txtFModif_Desciption, "txtFModif_Desciption");
     nommer(f.lstFModif_ContactRV, "lstFModif_ContactRV");
     nommer(f.lblFVoir_Date, "lblFVoir_Date");
+    nommer(f.lblFVoir_Repetition, "lblFVoir_Repetition");
     nommer(f.lblFVoir_Heure1, "lblFVoir_Heure1");
     nommer(f.lblFVoir_Heure2, "lblFVoir_Heure2");
     nommer(f.lblFVoir_Priorite, "lblFVoir_Priorite");

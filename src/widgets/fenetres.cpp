@@ -15,6 +15,9 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -50,6 +53,22 @@ Reponse boiteQt(const DemandeMessage& d)
         box.setEscapeButton(non);
         box.exec();
         return box.clickedButton() == oui ? Reponse::Oui : Reponse::Non;
+    }
+    if (d.boutons == Boutons::Repetition) {
+        const std::pair<const char*, Reponse> choix[] = {{"Seulement celui-ci", Reponse::Seulement},
+                                                         {"Celui-ci et les suivants", Reponse::Suivants},
+                                                         {"Toute la série", Reponse::Serie}};
+        std::vector<std::pair<QPushButton*, Reponse>> boutons;
+        for (const auto& [texte, reponse] : choix)
+            boutons.emplace_back(box.addButton(QString::fromUtf8(texte), QMessageBox::AcceptRole), reponse);
+        QPushButton* annuler = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        box.setDefaultButton(boutons.front().first);
+        box.setEscapeButton(annuler);
+        box.exec();
+        for (const auto& [bouton, reponse] : boutons)
+            if (box.clickedButton() == bouton)
+                return reponse;
+        return Reponse::Annuler;
     }
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();

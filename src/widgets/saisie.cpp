@@ -1,10 +1,14 @@
 #include "widgets/saisie.h"
 
+#include <QKeyEvent>
+
 #include "store/textes.h"
 #include "widgets/liste_triee.h"
 #include "widgets/palette.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +18,21 @@
 
 namespace platform {
 
+namespace {
+
+// After the click that brought the focus has placed the cursor.
+void premierePartieApresLeClic(QDateTimeEdit* champ, const QFocusEvent* evenement)
+{
+    if (evenement->reason() != Qt::MouseFocusReason)
+        return;  // Tab, the program: the field has already chosen its part
+    QTimer::singleShot(0, champ, [champ] {
+        if (champ->hasFocus())
+            champ->setSelectedSection(champ->sectionAt(0));
+    });
+}
+
+} // namespace
+
 ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
 {
     auto* disposition = new QVBoxLayout(this);
@@ -22,6 +41,10 @@ ZoneTexte::ZoneTexte(QWidget* parent, bool multiLigne) : QWidget(parent)
         zone_ = new QPlainTextEdit(this);
         zone_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         zone_->setFrameShape(QFrame::NoFrame);
+        // The inner drawing area stood for the box's focus, and a screen
+        // reader asking what has the focus found it: an unnamed "filler".
+        // Without that link a click on it still focuses the box (its parent).
+        zone_->viewport()->setFocusProxy(nullptr);
         connect(zone_, &QPlainTextEdit::textChanged, this, &ZoneTexte::limiter);
         disposition->addWidget(zone_);
     } else {
@@ -97,6 +120,12 @@ SelecteurDate::SelecteurDate(QWidget* parent) : QDateEdit(parent)
     calendarWidget()->setPalette(paletteClaire());
 }
 
+void SelecteurDate::focusInEvent(QFocusEvent* evenement)
+{
+    QDateEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
+}
+
 QString SelecteurDate::texte() const
 {
     return fctDateTexte(date());
@@ -109,9 +138,46 @@ void SelecteurDate::setTexte(const QString& texte)
         setDate(d);
 }
 
+namespace {
+const QDate AUCUNE_DATE(1900, 1, 1);
+}
+
+SelecteurDateFacultative::SelecteurDateFacultative(QWidget* parent, const QString& texteAucune)
+    : SelecteurDate(parent)
+{
+    setMinimumDate(AUCUNE_DATE);
+    setSpecialValueText(texteAucune);
+    setDate(AUCUNE_DATE);
+}
+
+QDate SelecteurDateFacultative::dateChoisie() const
+{
+    return date() == minimumDate() ? QDate() : date();
+}
+
+void SelecteurDateFacultative::setDateChoisie(const QDate& d)
+{
+    setDate(d.isValid() ? d : minimumDate());
+}
+
+void SelecteurDateFacultative::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        setDate(minimumDate());
+        return;
+    }
+    SelecteurDate::keyPressEvent(e);
+}
+
 SelecteurHeure::SelecteurHeure(QWidget* parent) : QTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+void SelecteurHeure::focusInEvent(QFocusEvent* evenement)
+{
+    QTimeEdit::focusInEvent(evenement);
+    premierePartieApresLeClic(this, evenement);
 }
 
 QString SelecteurHeure::texte() const

@@ -32,6 +32,12 @@ private:
     int maximum_ = 0;
 };
 
+// Date and time fields take typed digits from their first part ("1430" gives
+// 14:30) however they got the focus: Tab selects the first part, and so does
+// the click that brings the focus, instead of leaving the cursor where the
+// mouse fell (typing into the minutes did nothing visible). A click into a
+// field that already has the focus places the cursor as usual.
+//
 // A date picker that gives and takes the date text form dd/mm/yyyy.
 class SelecteurDate : public QDateEdit {
     Q_OBJECT
@@ -39,6 +45,23 @@ public:
     explicit SelecteurDate(QWidget* parent);
     QString texte() const;
     void setTexte(const QString& texte);
+
+protected:
+    void focusInEvent(QFocusEvent* evenement) override;
+};
+
+// A date picker that may also hold no date: it then shows its text for
+// "none" (the earliest date it can hold stands for it). Delete empties it.
+class SelecteurDateFacultative : public SelecteurDate {
+    Q_OBJECT
+public:
+    SelecteurDateFacultative(QWidget* parent, const QString& texteAucune);
+    // Invalid when it holds none.
+    QDate dateChoisie() const;
+    void setDateChoisie(const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A time picker that gives hh:mm:ss and takes hh:mm:ss, hh:mm or h:mm:ss;
@@ -53,6 +76,9 @@ public:
     int minute() const { return time().minute(); }
     void setHeure(int heure);
     void setMinute(int minute);
+
+protected:
+    void focusInEvent(QFocusEvent* evenement) override;
 };
 
 // A one-line list box (shown as a drop-down): a list index of -1 means no

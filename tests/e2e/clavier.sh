@@ -36,12 +36,12 @@ k shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab   # action bar (4)
 shot agenda
 k Down                                # 9:00
 k Insert                              # the add panel at 9:00, its date field focused
-k Tab Tab Tab Tab                     # start, end, priority, title
+k Tab Tab Tab Tab Tab                 # repeat, start, end, priority, title ("Jusqu'au" waits for a repeat)
 t "Dentiste"
 k Return
 k Down                                # back on 9:00 after the panel; 10:00
 k ctrl+n
-k Tab Tab Tab Tab
+k Tab Tab Tab Tab Tab
 t "Garage"
 shot ajout
 k Return
@@ -51,7 +51,7 @@ pass "two appointments added with Insert and Ctrl+N"
 k Up
 k Menu
 k Down Down Return                    # "Modifier ce rendez-vous"
-k Tab Tab Tab Tab
+k Tab Tab Tab Tab Tab
 k ctrl+a
 t "Dentiste Dr Roux"
 shot modif

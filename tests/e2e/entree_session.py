@@ -3,7 +3,7 @@
 
 usage: entree_session.py ENTRY PROGRAM [--lancer PID_FILE]
 Checks that the key file parses, that its Exec splits into exactly
-[PROGRAM, "-debut"], and that GLib accepts the entry as an application
+[PROGRAM, "-debut"], that its TryExec is PROGRAM, and that GLib accepts the entry as an application
 (which also needs PROGRAM to exist). With --lancer, starts the entry as a
 session would and writes the started process id to PID_FILE.
 """
@@ -24,6 +24,10 @@ def main():
     argv = [a.replace("%%", "%") for a in argv]
     if argv != [programme, "-debut"]:
         sys.exit("Exec gives %r instead of %r" % (argv, [programme, "-debut"]))
+    # A session skips an entry whose TryExec is gone instead of failing at login.
+    essai = cle.get_string("Desktop Entry", "TryExec")
+    if essai != programme:
+        sys.exit("TryExec gives %r instead of %r" % (essai, programme))
     try:
         appli = Gio.DesktopAppInfo.new_from_filename(entree)
     except TypeError:

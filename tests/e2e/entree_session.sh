@@ -43,6 +43,15 @@ kill -0 "$pid" || fail "the program started by GLib did not run"
 kill -TERM "$pid"; wait_exit "$pid" 20 || fail "the program started by GLib did not end"
 pass "GLib starts the renamed program with -debut"
 
+# The program removed (a package uninstalled): the session passes the entry
+# over (TryExec) instead of failing to start it at every login.
+mv "${PROGRAMMES[0]}" "$d/parti"
+out=$("${JUGE[@]}" "$d/cfg/autostart/corvane.desktop" "${PROGRAMMES[0]}" 2>&1) &&
+  fail "GLib still takes the entry of a removed program"
+case $out in *"GLib refuses the entry"*) ;; *) fail "removed program: $out" ;; esac
+mv "$d/parti" "${PROGRAMMES[0]}"
+pass "once the program is removed, GLib skips its entry"
+
 # A folder whose name holds "%": GLib would look the program up as "%%".
 d=$(new_folder '100%')
 start_app "$d"
@@ -51,4 +60,4 @@ wait_main_window 20 >/dev/null || fail "100%: no window after the message"
 [ ! -e "$d/cfg/autostart/corvane.desktop" ] || fail "100%: an entry was written"
 kill -TERM "$APP_PID"; wait_exit "$APP_PID" 20 || fail "100%: no end"
 pass "a folder named 100%: a message, no entry, the program runs on"
-echo "6 passed, 0 failed"
+echo "7 passed, 0 failed"

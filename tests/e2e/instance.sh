@@ -106,3 +106,44 @@ pass "at scale 2 the windows are inside the screen (screenshot: $BUILD/e2e-echel
 click_in "$WIN" 674 60
 answer_box "Quitter ?" Return
 wait_exit "$APP_PID" 15 || fail "no end at scale 2"
+
+# At a low descriptor limit, a program of the same user that opens the
+# second-launch socket again and again and never speaks: the instance holds
+# only a few of those connections, and the stop signal's save still opens
+# the diary (it used to be refused, the changes going to the recovery file).
+D=$(new_folder descripteurs)
+XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" QT_QPA_PLATFORM=xcb \
+  bash -c 'ulimit -n 40 && exec "$0"' "$D/corvane" >"$D/log" 2>&1 &
+APP_PID=$!
+PIDS+=("$APP_PID")
+WIN=$(find_window 368 494) || fail "no main window under ulimit -n 40"
+click_in "$WIN" 291 482                           # Mes Contacts
+click_in "$WIN" 73 482                            # add a contact
+click_in "$WIN" 36 155; xdotool type "Zola"
+click_in "$WIN" 220 155; xdotool type "Emile"
+click_in "$WIN" 137 482                           # validate
+sleep 0.3
+python3 - "$D/rt/corvane.socket" >"$D/muets.log" 2>&1 <<'PY' &
+import socket, sys, time
+tenus = []
+fin = time.time() + 20
+while time.time() < fin:
+    try:
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        s.connect(sys.argv[1])
+        tenus.append(s)
+    except OSError:
+        time.sleep(0.01)
+    if len(tenus) > 300:
+        tenus.pop(0).close()
+PY
+PIDS+=($!)
+sleep 2
+kill -0 "$APP_PID" || fail "the instance ended under the flood"
+n=$(ls "/proc/$APP_PID/fd" | wc -l)
+[ "$n" -le 30 ] || fail "the instance holds $n descriptors under the flood"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 20 || fail "no end after SIGTERM under the flood"
+[ "$(sql "$D/bdd.mdb" "SELECT Nom FROM contact")" = Zola ] || fail "the change did not reach the diary: $(cat "$D/log")"
+ls "$D"/bdd-recuperation-* >/dev/null 2>&1 && fail "the save was refused: a recovery file was written"
+pass "under a flood of silent connections at ulimit -n 40, the instance holds $n descriptors and the stop signal's save succeeds"

@@ -121,3 +121,21 @@ answer_box() {
 }
 
 sql() { sqlite3 "$1" "$2"; }
+
+# Prints the centre of Corvane's icon inside trayer's panel, as absolute x y.
+tray_icon_centre() {
+  local line
+  for _ in $(seq 50); do
+    line=$(xwininfo -root -tree | awk '/"panel"/{p=1;next} p && /"Corvane"/{print; exit}')
+    if [ -n "$line" ]; then
+      local size=${line##*)  } abs=${line##* +}
+      local w=${size%%x*} rest=${size#*x} h
+      h=${rest%%+*}
+      echo "$(( ${abs%%+*} + w / 2 )) $(( ${abs#*+} + h / 2 ))"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+

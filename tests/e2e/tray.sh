@@ -19,22 +19,7 @@ desktop-file-validate "$ENTRY" || fail "the autostart entry is not a valid deskt
 grep -qx "Exec=$D/corvane -debut" "$ENTRY" || fail "autostart command: $(grep Exec "$ENTRY")"
 pass "the first start writes a valid autostart entry"
 
-icon_centre() {  # the icon's window inside trayer's panel, as absolute x y
-  local line
-  for _ in $(seq 50); do
-    line=$(xwininfo -root -tree | awk '/"panel"/{p=1;next} p && /"Corvane"/{print; exit}')
-    if [ -n "$line" ]; then
-      local size=${line##*)  } abs=${line##* +}
-      local w=${size%%x*} rest=${size#*x} h
-      h=${rest%%+*}
-      echo "$(( ${abs%%+*} + w / 2 )) $(( ${abs#*+} + h / 2 ))"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-read -r IX IY < <(icon_centre) || fail "the icon is not in the tray"
+read -r IX IY < <(tray_icon_centre) || fail "the icon is not in the tray"
 
 click_in "$WIN" 337 7                     # the minimise button
 wait_window_state "$WIN" hidden || fail "minimise did not hide"

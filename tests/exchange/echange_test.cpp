@@ -304,8 +304,6 @@ TEST_F(EchangeTest, BadFilesAreRefusedWholeNamingTheLine)
     tabRendezvous[++dernierRendezvous] = {"05/03/2004", "10:00", "", "Déjà là", "", 0, 0, 1};
     const QByteArray bureau = fixture("bureau.ics");
     QByteArray tronque = bureau.left(bureau.indexOf("BEGIN:VTODO"));
-    QByteArray latin1 = bureau;
-    latin1.replace("Dîner", "D\xEEner");
     const struct Cas {
         const char* nom;
         QByteArray contenu;
@@ -316,12 +314,8 @@ TEST_F(EchangeTest, BadFilesAreRefusedWholeNamingTheLine)
         {"vide.ics", "\r\n  \r\n", "vide", 1},
         {"tronque.ics", tronque, "tronqué", 1},
         {"binaire.ics", QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n\0\x01\x02", 34), "binaires", 3},
-        {"latin1.ics", latin1, "UTF-8", int(bureau.left(bureau.indexOf("Dîner")).count('\n')) + 1},
-        {"casse.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Sans deux points\r\nNOTE pas de valeur\r\nEND:VCARD\r\n",
-         "ligne illisible", 4},
-        {"orphelin.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nEND:VCARD\r\nFN:B\r\n", "hors d'une fiche", 5},
         {"ouvert.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Durand;Paul;;;\r\n", "tronqué", 1},
-        {"latin1.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:J M\r\nN:M;J;;;\r\nNOTE:f\xFCr\r\nEND:VCARD\r\n", "UTF-8", 5},
+        {"sans-fin.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:A\r\nEND:VCALENDAR\r\n", "tronqué", 2},
     };
     for (const Cas& c : cas) {
         const ResultatImport r = fctImporterContenu(c.contenu, QString::fromLatin1(c.nom));

@@ -5,7 +5,11 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -72,6 +76,13 @@ TEST_F(MenusEchangeTest, ExportWritesTheChosenFileAndCancelWritesNothing)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_TRUE(a.readAll().contains("SUMMARY:Dentiste"));
 
+    // A write that fails says why in French, never in Qt's words.
+    reponseDialogue = dossier.filePath(QStringLiteral("absent/agenda.ics"));
+    commande(frmMenu->rubMenu, QStringLiteral("Exporter…"))->trigger();
+    EXPECT_EQ(messages.back().titre, QStringLiteral("Attention !"));
+    EXPECT_EQ(messages.back().texte,
+              QStringLiteral("Impossible d'écrire « %1 » : le dossier n'existe pas.").arg(reponseDialogue));
+
     const auto nbMessages = messages.size();
     reponseDialogue.clear();
     commande(frmMenu->rubMenu, QStringLiteral("Exporter…"))->trigger();
@@ -94,6 +105,40 @@ TEST_F(MenusEchangeTest, ImportAddsShowsTheSummaryAndRedraws)
     EXPECT_EQ(messages.back().texte, QStringLiteral("1 contact importé, 1 déjà présent, 0 ignoré."));
     EXPECT_EQ(journalContact.ajoute.nb(), 1);
     EXPECT_EQ(f().lstFContact->count(), 2);  // the list redrew
+}
+
+TEST_F(MenusEchangeTest, ALongImportShowsABarAndAnnulerAddsNothing)
+{
+    const QString chemin = dossier.filePath(QStringLiteral("long.vcf"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50000; ++i)
+        fichier.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom" + QByteArray::number(i) + ";Jean;;;\r\nEND:VCARD\r\n");
+    fichier.close();
+    delaiBarreImport() = std::chrono::milliseconds(0);
+    // While the file is read, the window's loop runs: the bar is there and takes "Annuler".
+    QString texteBarre;
+    QTimer cliquer;
+    QObject::connect(&cliquer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* barre = qobject_cast<QProgressDialog*>(w); barre && barre->isVisible()) {
+                texteBarre = barre->labelText();
+                for (QPushButton* b : barre->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Annuler"))
+                        b->click();
+                cliquer.stop();
+            }
+    });
+    cliquer.start(10);
+    subImporter(chemin);
+    delaiBarreImport() = std::chrono::milliseconds(1000);
+    EXPECT_EQ(texteBarre, QStringLiteral("Importation de « long.vcf »…"));
+    EXPECT_EQ(messages.back().texte, QStringLiteral("Importation de « long.vcf » annulée : rien n'a été importé."));
+    EXPECT_EQ(journalContact.ajoute.nb(), 0);
+
+    // Not cancelled, the same reading adds its records.
+    subImporter(chemin);
+    EXPECT_EQ(journalContact.ajoute.nb(), 50000) << messages.back().texte.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "persistence/emplacement.h"
+#include "exchange/lecture_base.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "platform/options.h"
@@ -6,6 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +165,51 @@ TEST_F(EmplacementTest, ADiaryThatCannotBeCreatedSaysWhyAndLeavesNoFile)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].texte.contains(dossier.path() + "/bloque/bdd.mdb"));
     EXPECT_TRUE(QFileInfo(dossier.path() + "/bloque").isFile());
+}
+
+// Only a regular file (or nothing yet) is a diary: a device, a named pipe
+// or a socket named by --base or the Base setting is refused at once with a
+// French message, where opening it used to read without end or block.
+TEST_F(EmplacementTest, ADeviceAPipeOrASocketIsNeverOpenedAsTheDiary)
+{
+    const QString tube = dossier.path() + "/tube";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    const QString prise = dossier.path() + "/prise";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse = {};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, QFile::encodeName(prise).constData(), sizeof adresse.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    const struct { QString chemin; const char* quoi; } cas[] = {
+        {"/dev/zero", "un périphérique"},
+        {"/dev/null", "un périphérique"},
+        {tube, "un tube nommé"},
+        {prise, "une prise de communication"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin.toStdString());
+        const platform::OptionsLancement o = platform::analyserArguments({"--base", c.chemin});
+        EXPECT_TRUE(o.erreur.contains(c.chemin)) << o.erreur.toStdString();
+        EXPECT_TRUE(o.erreur.contains(QString::fromUtf8(c.quoi))) << o.erreur.toStdString();
+
+        // Named by the setting: the start ends with the reason, the
+        // read-only export says it; neither opens the file.
+        subChoisirBase(c.chemin);
+        EXPECT_TRUE(fctCreerBaseSiAbsente().contains(QString::fromUtf8(c.quoi)));
+        messages.clear();
+        EXPECT_THROW(subPreparerBase(), FinDemandee);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].texte.contains(c.chemin));
+        QString raison;
+        EXPECT_FALSE(fctChargerLectureSeule(raison));
+        EXPECT_TRUE(raison.contains(QString::fromUtf8(c.quoi))) << raison.toStdString();
+    }
+    ::close(fd);
+    // A folder given on the line is refused too; a file or a new name is not.
+    EXPECT_TRUE(platform::analyserArguments({"--base", dossier.path()}).erreur.contains("un dossier"));
+    fichier(dossier.path() + "/agenda.mdb");
+    for (const char* bon : {"/agenda.mdb", "/nouveau.mdb"})
+        EXPECT_TRUE(platform::analyserArguments({"--base", dossier.path() + bon}).erreur.isEmpty()) << bon;
 }
 
 } // namespace

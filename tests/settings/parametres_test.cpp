@@ -219,7 +219,8 @@ TEST_F(ParametresTest, HostileFoldersAreEscapedInTheEntryAndReadBackWhole)
         const QStringList lignes = entree().split(QLatin1Char('\n'));
         EXPECT_EQ(lignes.filter(QRegularExpression(QStringLiteral("^Exec="))),
                   QStringList{QStringLiteral("Exec=") + QString::fromUtf8(c.exec) + QStringLiteral(" -debut")});
-        EXPECT_EQ(lignes.size(), 9) << "one line per key, none injected";
+        EXPECT_EQ(lignes.size(), 10) << "one line per key, none injected";
+        EXPECT_EQ(lignes.filter(QRegularExpression(QStringLiteral("^TryExec="))).size(), 1);
         EXPECT_EQ(fctRegLire(1, CLE_RUN_LECTURE, "Non"), programme + QStringLiteral(" -debut"));
     }
 }

@@ -24,8 +24,9 @@ void CorvaneTest::SetUp()
             reponses.pop_front();
             return r;
         }
-        return d.boutons == platform::Boutons::OuiNon ? platform::Reponse::Non
-                                                       : platform::Reponse::OK;
+        return d.boutons == platform::Boutons::OuiNon       ? platform::Reponse::Non
+               : d.boutons == platform::Boutons::Repetition ? platform::Reponse::Annuler
+                                                            : platform::Reponse::OK;
     };
     s.iconeTache = [this](const QString& texte, bool ajouter) {
         appelsSysteme << QStringLiteral("iconeTache(%1,%2)").arg(texte).arg(ajouter);

@@ -11,8 +11,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -182,6 +185,35 @@ TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
     EXPECT_FALSE(f().pctListeAgenda->isVisible());
     EXPECT_TRUE(f().isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[9]);
+}
+
+// Digits typed into a date or time field after clicking into it, wherever
+// the click fell (the minutes, the year): the field fills from its first part,
+// as it does when reached with Tab.
+TEST_F(ClavierTest, DigitsTypedAfterAClickFillTheFieldFromItsStart)
+{
+    f().imgMenuPrincipal_Click(1);
+    rendreFocus();
+    touche(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
+    const struct { QAbstractSpinBox* champ; const char* chiffres; std::function<QString()> texte; const char* attendu; } cas[] = {
+        {f().dtpFAjout_Heure1, "1430", [this] { return f().dtpFAjout_Heure1->texte(); }, "14:30:00"},
+        {f().dtpFAjout_Heure2, "0905", [this] { return f().dtpFAjout_Heure2->texte(); }, "09:05:00"},
+        {f().dtpFAjout_Date, "24122004", [this] { return f().dtpFAjout_Date->texte(); }, "24/12/2004"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        auto* ligne = c.champ->findChild<QLineEdit*>();
+        ASSERT_NE(ligne, nullptr);
+        ASSERT_FALSE(c.champ->hasFocus());
+        // At the right end of the text: the minutes, the year.
+        QTest::mouseClick(ligne, Qt::LeftButton, {}, QPoint(ligne->width() - 4, ligne->height() / 2));
+        ASSERT_TRUE(c.champ->hasFocus());
+        QCoreApplication::processEvents();
+        taper(QString::fromLatin1(c.chiffres));
+        EXPECT_EQ(c.texte(), QString::fromLatin1(c.attendu));
+        f().txtFAjout_Titre->editeur()->setFocus(Qt::MouseFocusReason);
+    }
 }
 
 TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)

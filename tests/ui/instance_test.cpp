@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -84,6 +86,75 @@ TEST_F(CanalTest, ForeignBytesAreDroppedAndNobodyListeningFailsQuickly)
     EXPECT_EQ(recus, 0);
     EXPECT_TRUE(envoyer({"encore"}));  // the channel still serves
     EXPECT_EQ(recus, 1);
+}
+
+// Clients that connect and never finish their request: the first few are
+// held until the idle delay cuts them, the others are closed at once, so
+// the running instance never holds more than a handful of descriptors for
+// them. A real second launch meanwhile still gets through once a place is free.
+TEST_F(CanalTest, IdleConnectionsAreCappedAndCutAfterTheDelay)
+{
+    platform::CanalInstance canal;
+    ASSERT_TRUE(canal.ecouter());
+    QStringList recus;
+    canal.definirTraitement([&](const QStringList& a) { recus << a; });
+
+    constexpr int MUETS = platform::CanalInstance::CONNEXIONS_MAX + 6;
+    std::atomic<int> connectes{0}, coupesTot{0}, coupes{0};
+    std::atomic<bool> fini{false};
+    std::thread muets([&] {
+        std::vector<std::unique_ptr<QLocalSocket>> sockets;
+        for (int i = 0; i < MUETS; ++i) {
+            sockets.push_back(std::make_unique<QLocalSocket>());
+            sockets.back()->connectToServer(platform::CanalInstance::chemin());
+            if (sockets.back()->waitForConnected(2000))
+                ++connectes;
+        }
+        // Those beyond the cap are closed right away.
+        for (auto& s : sockets)
+            if (s->waitForDisconnected(1000))
+                ++coupesTot;
+        for (auto& s : sockets)
+            if (s->state() == QLocalSocket::UnconnectedState
+                || s->waitForDisconnected(platform::CanalInstance::DELAI_CONNEXION_MS + 3000))
+                ++coupes;
+        fini = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectes == MUETS; }, 5000));
+    QTest::qWait(300);
+    EXPECT_LE(canal.connexionsOuvertes(), platform::CanalInstance::CONNEXIONS_MAX);
+
+    // A second launch waits for a free place instead of giving up.
+    EXPECT_TRUE(envoyer({"--importer", "/tmp/a.ics"}, platform::CanalInstance::DELAI_CONNEXION_MS + 3000));
+    EXPECT_EQ(recus, (QStringList{"--importer", "/tmp/a.ics"}));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fini.load(); }, platform::CanalInstance::DELAI_CONNEXION_MS + 8000));
+    muets.join();
+    EXPECT_EQ(coupesTot, MUETS - platform::CanalInstance::CONNEXIONS_MAX);
+    EXPECT_EQ(coupes, MUETS) << "an idle connection was kept past the delay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canal.connexionsOuvertes() == 0; }, 2000));
+}
+
+// Before the quit save the channel lets go of every connection it holds.
+TEST_F(CanalTest, ClosingCutsTheConnectionsHeld)
+{
+    platform::CanalInstance canal;
+    ASSERT_TRUE(canal.ecouter());
+    std::atomic<int> coupes{-1};
+    std::atomic<bool> connecte{false};
+    std::thread muet([&] {
+        QLocalSocket s;
+        s.connectToServer(platform::CanalInstance::chemin());
+        connecte = s.waitForConnected(2000);
+        coupes = s.waitForDisconnected(3000) ? 1 : 0;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connecte && canal.connexionsOuvertes() == 1; }, 3000));
+    canal.fermer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return coupes >= 0; }, 4000));
+    muet.join();
+    EXPECT_EQ(coupes, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canal.connexionsOuvertes() == 0; }, 2000));
+    EXPECT_FALSE(envoyer({}, 300)) << "a closed channel still took a list";
 }
 
 TEST(PlateformeTest, AWaylandSessionRunsThroughXWaylandUnlessThePlatformWasChosen)

@@ -1,0 +1,103 @@
+#include "store/series.h"
+
+#include "store/horaires.h"
+#include "store/occurrences_agenda.h"
+#include "store/state.h"
+#include "support/fixture.h"
+
+namespace {
+
+// A weekly meeting on Mondays from 1 March 2027 at 09:00, changed or cut at
+// its occurrence of 15 March.
+class SeriesTest : public CorvaneTest {
+protected:
+    void SetUp() override
+    {
+        CorvaneTest::SetUp();
+        Rendezvous rv;
+        rv.Date = QStringLiteral("01/03/2027");
+        rv.Heure_debut = QStringLiteral("09:00");
+        rv.Heure_fin = QStringLiteral("10:00");
+        rv.Titre = QStringLiteral("Réunion");
+        hebdo.regle = "FREQ=WEEKLY";
+        slot = fctAjouterRendezvous(rv, &hebdo).slot;
+    }
+
+    // "title@hh:mm" of each occurrence on the Mondays from 8 to 22 March.
+    std::string lundis() const
+    {
+        QStringList s;
+        for (int j : {8, 15, 22}) {
+            QStringList jour;
+            for (const Occurrence& o : occurrencesDuJour(QDate(2027, 3, j)))
+                jour << tabRendezvous[o.slot].Titre + u'@' + o.debut.toString(QStringLiteral("hh:mm"));
+            s << QString::number(j) + u':' + jour.join(u',');
+        }
+        return s.join(u' ').toStdString();
+    }
+
+    Rendezvous valeurs(const char* date, const char* debut) const
+    {
+        Rendezvous v = tabRendezvous[slot];
+        v.Date = QString::fromLatin1(date);
+        v.Heure_debut = QString::fromLatin1(debut);
+        v.Titre = QStringLiteral("Déplacée");
+        return v;
+    }
+
+    Horaire hebdo;
+    int slot = 0;
+    const QDate quinze{2027, 3, 15};
+};
+
+TEST_F(SeriesTest, DeletingAsFarAsChosen)
+{
+    const struct { PorteeOccurrence portee; QDate jour; const char* reste; bool supprime; } cas[] = {
+        {PorteeOccurrence::Seulement, QDate(2027, 3, 15), "8:Réunion@09:00 15: 22:Réunion@09:00", false},
+        {PorteeOccurrence::Suivants, QDate(2027, 3, 15), "8:Réunion@09:00 15: 22:", false},
+        {PorteeOccurrence::Suivants, QDate(2027, 3, 1), "8: 15: 22:", true},  // from its first day: all of it
+        {PorteeOccurrence::Serie, QDate(2027, 3, 15), "8: 15: 22:", true},
+    };
+    for (const auto& c : cas) {
+        SetUp();
+        EXPECT_TRUE(fctSupprimerOccurrence(slot, c.jour, c.portee));
+        EXPECT_EQ(lundis(), c.reste) << static_cast<int>(c.portee);
+        EXPECT_EQ(tabRendezvous[slot].estSupprime, c.supprime);
+    }
+}
+
+TEST_F(SeriesTest, ChangingAsFarAsChosen)
+{
+    const struct { PorteeOccurrence portee; const char *date, *debut, *reste; } cas[] = {
+        // This one alone moves to 10:00; the others stay.
+        {PorteeOccurrence::Seulement, "15/03/2027", "10:00", "8:Réunion@09:00 15:Déplacée@10:00 22:Réunion@09:00"},
+        // From this one on, a new series at 10:00.
+        {PorteeOccurrence::Suivants, "15/03/2027", "10:00", "8:Réunion@09:00 15:Déplacée@10:00 22:Déplacée@10:00"},
+        // All of them, moved a day later: Mondays are free.
+        {PorteeOccurrence::Serie, "16/03/2027", "09:00", "8: 15: 22:"},
+    };
+    for (const auto& c : cas) {
+        SetUp();
+        EXPECT_TRUE(fctModifierOccurrence(slot, quinze, c.portee, valeurs(c.date, c.debut), hebdo).reussi());
+        EXPECT_EQ(lundis(), c.reste) << static_cast<int>(c.portee);
+    }
+    EXPECT_EQ(tabRendezvous[slot].Date, QStringLiteral("02/03/2027"));
+    EXPECT_EQ(occurrencesDuJour(QDate(2027, 3, 23)).size(), 1u);
+}
+
+TEST_F(SeriesTest, APlainAppointmentIsChangedAndDeletedWhole)
+{
+    Rendezvous rv = tabRendezvous[slot];
+    rv.Date = QStringLiteral("10/03/2027");
+    const int seul = fctAjouterRendezvous(rv).slot;
+    EXPECT_FALSE(fctRepete(seul));
+    EXPECT_TRUE(fctRepete(slot));
+    EXPECT_TRUE(fctModifierOccurrence(seul, QDate(2027, 3, 10), PorteeOccurrence::Seulement,
+                                      valeurs("11/03/2027", "08:00"), Horaire{})
+                    .reussi());
+    EXPECT_EQ(tabRendezvous[seul].Date, QStringLiteral("11/03/2027"));
+    EXPECT_TRUE(fctSupprimerOccurrence(seul, QDate(2027, 3, 11), PorteeOccurrence::Seulement));
+    EXPECT_TRUE(tabRendezvous[seul].estSupprime);
+}
+
+} // namespace
