@@ -16,6 +16,8 @@ PACKAGES=(
   libical-dev python3-icalendar python3-vobject
   dbus-bin python3-dbusmock
   qt6-translations-l10n
+  qtkeychain-qt6-dev libsecret-1-dev gnome-keyring libsecret-tools
+  radicale xandikos python3-caldav openssl curl vdirsyncer
 )
 
 install_missing() {

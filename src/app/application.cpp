@@ -5,6 +5,7 @@
 #include "platform/canal_instance.h"
 #include "exchange/ligne_commande.h"
 #include "app/ligne_recherche.h"
+#include "app/ligne_commande_synchro.h"
 #include "widgets/fenetres.h"
 #include "widgets/menus_accessibles.h"
 #include "platform/options.h"
@@ -90,6 +91,8 @@ int lancerCorvane(int argc, char** argv)
     choisirPlateforme(argc, argv);
     // Exports and imports from the command line need no window nor display.
     if (const std::optional<int> fin = fctLigneCommandeEchange(argc, argv))
+        return *fin;
+    if (const std::optional<int> fin = fctLigneCommandeSynchro(argc, argv))
         return *fin;
     platform::installerMenusAccessibles();  // before anything asks for the program's accessible root
     if (const std::optional<int> fin = fctLigneCommandeRecherche(argc, argv))

@@ -74,6 +74,16 @@ OptionsLancement analyserArguments(const QStringList& arguments)
                 o.erreur = QStringLiteral("--base : %1").arg(raison);
                 return o;
             }
+        } else if (a == QLatin1String("--synchro-compte")) {
+            // URL and user, then the calendar's name when one follows that is not an option.
+            if (i + 2 >= arguments.size() || arguments[i + 1].isEmpty() || arguments[i + 2].isEmpty()) {
+                o.erreur = QStringLiteral("--synchro-compte attend une adresse et un nom d'utilisateur.");
+                return o;
+            }
+            o.synchroCompte = {arguments[i + 1], arguments[i + 2]};
+            i += 2;
+            if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
+                o.synchroCompte << arguments[++i];
         } else if (a == QLatin1String("--vcard3")) {
             o.vcard3 = true;
         } else if (QString* cible = estOption(a, QStringLiteral("--exporter-agenda"))     ? &o.exporterAgenda
@@ -126,6 +136,9 @@ const std::vector<LigneAide>& lignesAide()
         {QStringLiteral("--rechercher TEXTE"),
          QStringLiteral("Affiche les contacts et rendez-vous où se trouve ce texte (accents et majuscules"
                         " ignorés), puis quitte.")},
+        {QStringLiteral("--synchro-compte URL UTILISATEUR [AGENDA]"),
+         QStringLiteral("Enregistre le compte CalDAV/CardDAV (mot de passe lu sur l'entrée standard, gardé dans "
+                        "le trousseau du bureau).")},
         {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
         {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
     };

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The program's own command-line options (--base, --help, --version, the
-// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer, and
-// --rechercher).
+// exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer,
+// --rechercher, and the synchronisation account --synchro-compte).
 // Everything that is not one of them is left, in order, for the start-up
 // sequence, which reads "-debut" from it.
 
@@ -22,6 +22,7 @@ struct OptionsLancement {
     QString importer;        // --importer FICHIER, made absolute
     QString rechercher;      // --rechercher TEXTE: the text to find
     bool rechercheDemandee = false;
+    QStringList synchroCompte;  // --synchro-compte URL UTILISATEUR [AGENDA]: two or three values
     QStringList reste;       // the arguments that are not options of ours
     QString erreur;          // a French message when the line is not understood
 };

@@ -1,6 +1,7 @@
 #include "settings/parametres.h"
 
 #include "agenda/vue.h"
+#include "platform/configuration.h"
 #include "platform/services.h"
 #include "settings/registre.h"
 #include "ui/etat_fenetre.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString cheminParametres()
 {
-    return dossierConfiguration() + QStringLiteral("/Corvane/Corvane.conf");
+    return platform::cheminParametres();
 }
 
 QString cleParametre(const QString& cle)

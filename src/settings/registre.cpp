@@ -1,5 +1,6 @@
 #include "settings/registre.h"
 
+#include "platform/configuration.h"
 #include "platform/services.h"
 
 #include <QDir>
@@ -174,8 +175,7 @@ bool fctAutostartEteint()
 
 QString dossierConfiguration()
 {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : xdg;
+    return platform::dossierConfiguration();
 }
 
 QString cheminAutostart()
