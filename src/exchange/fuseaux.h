@@ -29,6 +29,9 @@ public:
     // The local time of a time of the file; nothing when it falls outside
     // the years 1 to 9999.
     std::optional<QDateTime> versLocal(const icaltimetype& t, const QByteArray& tzid);
+    // The system's zone for a name of the file (its vendor prefixes and
+    // Windows names understood); nothing for a name the system does not know.
+    std::optional<QTimeZone> zoneDuSysteme(const QByteArray& tzid) { return zoneSysteme(tzid); }
 
     // Names read as local time because neither the system nor the file
     // defines them.

@@ -319,7 +319,10 @@ struct Evenement {
     bool sansFin = false;
 };
 
-Lu<Rendezvous> occurrence(const Evenement& e, const Instant& debut, qint64 duree, bool finConnue)
+// One record of an event from its start: a whole day (or several) as such,
+// a later end on another day as a record over several days. What the texts
+// cannot say goes into h.
+Lu<Rendezvous> occurrence(const Evenement& e, const Instant& debut, qint64 duree, bool finConnue, Horaire& h)
 {
     Lu<Rendezvous> lu;
     Rendezvous& rv = lu.record;
@@ -331,17 +334,25 @@ Lu<Rendezvous> occurrence(const Evenement& e, const Instant& debut, qint64 duree
     lu.nomContact = e.nomContact;
     lu.emailContact = e.emailContact;
     if (debut.journee) {
-        rv.Heure_debut = QStringLiteral("08:00");
-        rv.Heure_fin = QStringLiteral("09:00");
-        rv.Titre += QStringLiteral(" (journée)");
+        // The end of a whole day is the next day's start (a day of 23 or 25
+        // hours when the clocks change).
+        rv.Heure_debut = QStringLiteral("00:00");
+        h.journee = true;
+        if (finConnue)
+            h.joursEnPlus = std::max(0, static_cast<int>(qRound(duree / 86400.0)) - 1);
         return lu;
     }
     rv.Heure_debut = hhmm(debut.local.time());
     if (e.sansFin || !finConnue)
         return lu;
     const QDateTime fin = debut.local.addSecs(duree);
-    // The diary holds one day per appointment: a later end shows as the day's last minute.
-    rv.Heure_fin = fin.date() == debut.local.date() ? hhmm(fin.time()) : QStringLiteral("23:59");
+    rv.Heure_fin = hhmm(fin.time());
+    h.joursEnPlus = static_cast<int>(debut.local.date().daysTo(fin.date()));
+    if (h.joursEnPlus == 1 && fin.time() == QTime(0, 0)) {
+        // Ending at midnight: the day's last minute, not a second day.
+        rv.Heure_fin = QStringLiteral("23:59");
+        h.joursEnPlus = 0;
+    }
     return lu;
 }
 
@@ -435,11 +446,7 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
              c = icalcomponent_get_next_component(racine.get(), ICAL_VCALENDAR_COMPONENT))
             calendriers.push_back(c);
     }
-    const QDateTime fenetreDebut(aujourdhui.addMonths(-1), QTime(0, 0));
-    const QDateTime fenetreFin(aujourdhui.addMonths(12), QTime(23, 59, 59));
-    lecture.repetitionsDebut = fenetreDebut.date();
-    lecture.repetitionsFin = fenetreFin.date();
-    const auto dansLaPeriode = [&](const QDateTime& l) { return l >= fenetreDebut && l <= fenetreFin; };
+    (void)aujourdhui;  // a series is kept whole: no period to cut it to
 
     // Changed occurrences of a repeated event come as events of their own
     // with its UID and a RECURRENCE-ID: the expansion leaves those out.
@@ -451,8 +458,6 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
                 rid && icalcomponent_get_uid(ev))
                 remplacees[icalcomponent_get_uid(ev)].push_back({icalproperty_get_recurrenceid(rid), tzidDe(rid)});
 
-    BudgetRepetitions budget;
-    budget.annule = annule;
     for (icalcomponent* cal : calendriers) {
         lecture.taches += icalcomponent_count_components(cal, ICAL_VTODO_COMPONENT);
         lecture.journaux += icalcomponent_count_components(cal, ICAL_VJOURNAL_COMPONENT);
@@ -512,86 +517,88 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
                     finConnue = false;
             }
 
-            if (modifiee && !dansLaPeriode(debut->local)) {
-                // Until series are kept whole, a changed occurrence follows the period as its series does.
-                ++lecture.modifieesHorsPeriode;
-                continue;
+            const bool repete = !modifiee
+                                && (icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)
+                                    || icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY));
+            // A series is kept whole, at the wall clock of its own zone when
+            // the system knows it: its occurrences are shown at the local
+            // time each falls at, across every change of the clocks.
+            std::optional<QTimeZone> zoneSerie;
+            Instant premier = *debut;
+            if (repete && !debut->journee) {
+                if (icaltime_is_utc(dtDebut))
+                    zoneSerie = QTimeZone::utc();
+                else if (!tzDebut.isEmpty())
+                    zoneSerie = fuseaux.zoneDuSysteme(tzDebut);
+                if (zoneSerie)
+                    premier.local = QDateTime(QDate(dtDebut.year, dtDebut.month, dtDebut.day),
+                                              QTime(dtDebut.hour, dtDebut.minute, dtDebut.second));
             }
-            const bool repete = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)
-                                || icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY);
-            if (!repete) {
-                lecture.rendezvous.push_back(occurrence(e, *debut, duree, finConnue));
-                // A single event is one record: its UID finds it again (an
-                // occurrence of a repeated one shares its event's UID).
+            Horaire h;
+            lecture.rendezvous.push_back(occurrence(e, premier, duree, finConnue, h));
+            Rendezvous& rv = lecture.rendezvous.back().record;
+            // Its UID finds it again; a changed occurrence of a series is a
+            // record of its own, named by its series and its day.
+            if (const char* uid = icalcomponent_get_uid(ev)) {
+                rv.identite.Uid = fctTexteStockable(QString::fromUtf8(uid)).trimmed();
+                if (modifiee)
+                    rv.identite.Uid += QStringLiteral("#") + QString::fromUtf8(icaltime_as_ical_string(
+                        icalproperty_get_recurrenceid(icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))));
+            }
+            // Kept as libical writes them: escaped text, lines joined by CRLF.
+            rv.identite.Proprietes = fctProprietesEvenement(ev);
+            if (repete) {
+                if (zoneSerie)
+                    h.zone = zoneSerie->id();
+                // A date of the file as the wall clock of the series' zone.
+                const auto mural = [&](const icaltimetype& t, const QByteArray& tz) -> std::optional<QDateTime> {
+                    if (h.journee || t.is_date)
+                        return QDateTime(QDate(t.year, t.month, t.day), QTime(0, 0));
+                    if (zoneSerie && !icaltime_is_utc(t) && (tz.isEmpty() || tz == tzDebut))
+                        return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+                    const std::optional<QDateTime> l = fuseaux.versLocal(t, tz.isEmpty() ? tzDebut : tz);
+                    if (!l)
+                        return std::nullopt;
+                    const QDateTime m = zoneSerie ? l->toTimeZone(*zoneSerie) : *l;
+                    return QDateTime(m.date(), m.time());
+                };
+                if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)) {
+                    icalrecurrencetype regle = icalproperty_get_rrule(p);
+                    if (const std::optional<QString> refus = fctRegleRefusee(regle, dtDebut)) {
+                        // Kept as its first occurrence, and said.
+                        lecture.reglesRefusees << QStringLiteral("%1 : « %2 »").arg(*refus, e.titre);
+                    } else if (char* texteRegle = icalrecurrencetype_as_string_r(&regle)) {
+                        h.regle = texteRegle;
+                        icalmemory_free_buffer(texteRegle);
+                    }
+                }
+                for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
+                     p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
+                    const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
+                    const icaltimetype t = !icaltime_is_null_time(rd.time) ? rd.time : rd.period.start;
+                    if (!icaltime_is_null_time(t))
+                        if (const auto m = mural(t, tzidDe(p)))
+                            h.ajouts.push_back(*m);
+                }
+                for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
+                     p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY))
+                    if (const auto m = mural(icalproperty_get_exdate(p), tzidDe(p)))
+                        h.exceptions.push_back(*m);
                 if (const char* uid = icalcomponent_get_uid(ev))
-                    lecture.rendezvous.back().record.identite.Uid =
-                        fctTexteStockable(QString::fromUtf8(uid)).trimmed();
-                // Kept as libical writes them: escaped text, lines joined by CRLF.
-                lecture.rendezvous.back().record.identite.Proprietes = fctProprietesEvenement(ev);
-                continue;
+                    if (auto r = remplacees.find(uid); r != remplacees.end())
+                        for (const Remplacee& x : r->second)
+                            if (const auto m = mural(x.quand, x.tzid))
+                                h.exceptions.push_back(*m);
+                if (h.repete())
+                    ++lecture.repetitions;
             }
-            // The occurrences, in the event's own time form, then filtered by date.
-            std::vector<icaltimetype> instants{dtDebut};
-            std::vector<QByteArray> zones{tzDebut};  // the zone each of them is written in
-            std::optional<QString> refus;
-            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p && !refus;
-                 p = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
-                const icalrecurrencetype regle = icalproperty_get_rrule(p);
-                refus = fctRegleRefusee(regle, dtDebut);
-                if (refus)
-                    break;
-                // A day's margin each side: the period is in local time, the rule in the event's.
-                const std::vector<icaltimetype> r = fctDevelopperRegle(
-                    regle, dtDebut, fenetreDebut.date().addDays(-1), fenetreFin.date().addDays(1), budget);
-                instants.insert(instants.end(), r.begin(), r.end());
-                zones.resize(instants.size(), tzDebut);
-            }
-            if (refus) {
-                lecture.rendezvous.push_back(ignore(e.titre, QStringLiteral("%1 : « %2 »").arg(*refus, e.titre)));
-                continue;
-            }
-            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p && budget.pasSuivant();
-                 p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
-                const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
-                icaltimetype t = !icaltime_is_null_time(rd.time) ? rd.time : rd.period.start;
-                if (icaltime_is_null_time(t))
-                    continue;
-                const QByteArray tz = tzidDe(p);
-                if (!t.zone && !icaltime_is_utc(t))
-                    t.zone = dtDebut.zone;
-                instants.push_back(t);
-                zones.push_back(tz.isEmpty() ? tzDebut : tz);
-            }
-            Exclusions exclues;
-            for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
-                 p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY)) {
-                const QByteArray tz = tzidDe(p);
-                exclues.ajouter(fuseaux, icalproperty_get_exdate(p), tz.isEmpty() ? tzDebut : tz);
-            }
-            if (const char* uid = icalcomponent_get_uid(ev); uid && !modifiee)
-                if (auto r = remplacees.find(uid); r != remplacees.end())
-                    for (const Remplacee& x : r->second)
-                        exclues.ajouter(fuseaux, x.quand, x.tzid.isEmpty() ? tzDebut : x.tzid);
-            std::set<QDateTime> vus;
-            int dansPeriode = 0;
-            for (size_t n = 0; n < instants.size(); ++n) {
-                const icaltimetype& t = instants[n];
-                const std::optional<Instant> i = versLocal(fuseaux, t, zones[n]);
-                if (!i || exclues.exclut(t, *i) || !dansLaPeriode(i->local) || !vus.insert(i->local).second)
-                    continue;
-                lecture.rendezvous.push_back(occurrence(e, *i, duree, finConnue));
-                ++lecture.repetitions;
-                ++dansPeriode;
-            }
-            if (dansPeriode == 0)
-                ++lecture.seriesHorsPeriode;
+            rv.identite.Horaire = fctTexteHoraire(h);
         }
     }
     if (annule && annule->load()) {
         lecture.annule = true;
         return std::nullopt;
     }
-    lecture.repetitionsArretees = budget.epuise;
     for (const QByteArray& nom : fuseaux.inconnus)
         lecture.zonesInconnues << fctTexteStockable(QString::fromUtf8(nom));
     lecture.zonesInconnues.sort();

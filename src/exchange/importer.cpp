@@ -166,9 +166,14 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
     r.reussi = true;
     r.message = resume(r, QStringLiteral("rendez-vous"), QStringLiteral("rendez-vous"), ignores);
     if (lecture.repetitions > 0)
-        r.message += QStringLiteral(".\nLes événements répétés ont donné %1, du %2 au %3")
-                         .arg(pluriel(lecture.repetitions, QStringLiteral("rendez-vous"), QStringLiteral("rendez-vous")),
-                              fctDateTexte(lecture.repetitionsDebut), fctDateTexte(lecture.repetitionsFin));
+        r.message += QStringLiteral(".\nDont %1, gardé%2 entier%2 avec %3 règle%2")
+                         .arg(pluriel(lecture.repetitions, QStringLiteral("événement répété"),
+                                      QStringLiteral("événements répétés")),
+                              lecture.repetitions > 1 ? QStringLiteral("s") : QString(),
+                              lecture.repetitions > 1 ? QStringLiteral("leurs") : QStringLiteral("sa"));
+    if (!lecture.reglesRefusees.isEmpty())
+        r.message += QStringLiteral(".\nRègles de répétition non suivies, seule la première date est gardée : %1")
+                         .arg(lecture.reglesRefusees.mid(0, 5).join(QStringLiteral(" ; ")));
     if (lecture.taches + lecture.journaux > 0)
         r.message += QStringLiteral(".\nNon importés : %1 et %2 de journal")
                          .arg(pluriel(lecture.taches, QStringLiteral("tâche"), QStringLiteral("tâches")),
@@ -177,24 +182,8 @@ ResultatImport ajouterRendezvous(const LectureAgenda& lecture)
         r.message += QStringLiteral(".\n%1, non %2")
                          .arg(pluriel(lecture.annules, QStringLiteral("événement annulé"), QStringLiteral("événements annulés")),
                               lecture.annules > 1 ? QStringLiteral("importés") : QStringLiteral("importé"));
-    if (lecture.seriesHorsPeriode + lecture.modifieesHorsPeriode > 0) {
-        // Only the period is imported: a file of old series says so rather than "0".
-        QStringList hors;
-        if (lecture.seriesHorsPeriode > 0)
-            hors << pluriel(lecture.seriesHorsPeriode, QStringLiteral("événement répété sans occurrence"),
-                            QStringLiteral("événements répétés sans occurrence"));
-        if (lecture.modifieesHorsPeriode > 0)
-            hors << pluriel(lecture.modifieesHorsPeriode, QStringLiteral("occurrence modifiée"),
-                            QStringLiteral("occurrences modifiées"));
-        r.message += QStringLiteral(".\nHors de la période importée (du %1 au %2) : %3")
-                         .arg(fctDateTexte(lecture.repetitionsDebut), fctDateTexte(lecture.repetitionsFin),
-                              hors.join(QStringLiteral(" et ")));
-    }
     if (lecture.evenements == 0)
         r.message += QStringLiteral(".\nLe fichier ne contient aucun événement");
-    if (!lecture.repetitionsArretees.isEmpty())
-        r.message += QStringLiteral(".\nRépétitions arrêtées (%1) : les suivantes ne sont pas importées")
-                         .arg(lecture.repetitionsArretees);
     if (!lecture.zonesInconnues.isEmpty())
         r.message += QStringLiteral(".\nFuseaux horaires inconnus, lus en heure locale : %1")
                          .arg(lecture.zonesInconnues.mid(0, 5).join(QStringLiteral(", ")));

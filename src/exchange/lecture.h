@@ -34,14 +34,11 @@ struct LectureAgenda {
     std::vector<Lu<Rendezvous>> rendezvous;
     int taches = 0;      // VTODO skipped
     int journaux = 0;    // VJOURNAL skipped
-    int repetitions = 0; // appointments that come from a repeated event
-    QDate repetitionsDebut, repetitionsFin;
+    int repetitions = 0; // repeated events, each kept as one appointment with its rule
+    QStringList reglesRefusees;  // rules kept as their first occurrence, and why
     std::vector<ErreurFichier> lignesIgnorees;  // skipped, each with its line and why
     int annules = 0;          // STATUS:CANCELLED events and occurrences, skipped
-    int seriesHorsPeriode = 0;  // repeated events with no occurrence in the period
-    int modifieesHorsPeriode = 0;  // changed occurrences outside the period
     int evenements = 0;       // VEVENTs in the file
-    QString repetitionsArretees;  // why the expansion stopped early, in French
     QStringList zonesInconnues;   // zone names read as local time
     bool annule = false;      // the user cancelled: nothing is to be added
 };

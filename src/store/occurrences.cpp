@@ -197,6 +197,46 @@ bool joursDuMoisPossibles(const icalrecurrencetype& r)
     return false;
 }
 
+bool filtreDesJours(const icalrecurrencetype& r)
+{
+    for (const short* t : {r.by_day, r.by_month_day, r.by_year_day, r.by_week_no, r.by_month, r.by_set_pos})
+        if (t[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return true;
+    return false;
+}
+
+bool unJourDansLaPlage(icalrecurrencetype regle, const icaltimetype& dtDebut, const QDate& depuis, const QDate& jusqua)
+{
+    regle.freq = ICAL_DAILY_RECURRENCE;
+    regle.interval = 1;
+    regle.count = 0;
+    for (short* t : {regle.by_hour, regle.by_minute, regle.by_second, regle.by_set_pos})
+        t[0] = ICAL_RECURRENCE_ARRAY_MAX;
+    icaltimetype debutJour = dtDebut;
+    debutJour.hour = debutJour.minute = debutJour.second = 0;
+    Iterateur iter{icalrecur_iterator_new(regle, debutJour)};
+    icalerror_clear_errno();
+    if (!iter.it)
+        return false;
+    icaltimetype entree = icaltime_null_time();
+    entree.year = depuis.year();
+    entree.month = depuis.month();
+    entree.day = depuis.day();
+    if (depuis > QDate(dtDebut.year, dtDebut.month, dtDebut.day))
+        icalrecur_iterator_set_start(iter.it, entree);
+    for (int n = 0; n < MAX_ITERATIONS_PAR_PLAGE; ++n) {
+        const icaltimetype t = icalrecur_iterator_next(iter.it);
+        if (icaltime_is_null_time(t))
+            return false;
+        const QDate jour(t.year, t.month, t.day);
+        if (!jour.isValid() || jour > jusqua)
+            return false;
+        if (jour >= depuis)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool fctLireDebut(const Rendezvous& rv, QDate& jour, QTime& heure)
@@ -367,6 +407,15 @@ void occurrencesEntre(int slot, const Rendezvous& rv, const Horaire* horaire, co
         icalrecurrencetype regle = icalrecurrencetype_from_string(horaire->regle.constData());
         icalerror_clear_errno();
         const icaltimetype dtDebut = enIcal(premierJour, heureDebut, journee);
+        // The starts are walked as the zone's wall clock: an UNTIL given in
+        // UTC is that wall clock too (09:30 in Paris in summer is 07:30Z).
+        if (!journee && !icaltime_is_null_time(regle.until) && !regle.until.is_date
+            && icaltime_is_utc(regle.until)) {
+            const QDateTime u(QDate(regle.until.year, regle.until.month, regle.until.day),
+                              QTime(regle.until.hour, regle.until.minute, regle.until.second), Qt::UTC);
+            const QDateTime m = z ? u.toTimeZone(*z) : u.toLocalTime();
+            regle.until = enIcal(m.date(), m.time(), false);
+        }
         bool passe = true;  // an ended rule gives nothing in the range
         if (regle.count > 0 && depuis > premierJour) {
             // A rule that counts: the same rule ending on its last day can
@@ -378,6 +427,12 @@ void occurrencesEntre(int slot, const Rendezvous& rv, const Horaire* horaire, co
                 regle.until = enIcal(dernier, QTime(23, 59, 59), journee);
             }
         }
+        // A rule of hours or minutes kept to some days: the library walks
+        // every minute up to the next such day, years away for a rare one.
+        // The same days, walked a day at a time, say first whether the range
+        // holds one.
+        if (passe && frequenceSousJour(regle.freq) && !journee && filtreDesJours(regle))
+            passe = unJourDansLaPlage(regle, dtDebut, depuis, jusqua);
         Iterateur iter{passe ? icalrecur_iterator_new(regle, dtDebut) : nullptr};
         icalerror_clear_errno();
         if (iter.it) {

@@ -1,5 +1,7 @@
 #include "store/textes.h"
 #include "exchange/echange.h"
+#include "store/horaires.h"
+#include "store/occurrences_agenda.h"
 #include "persistence/transfert.h"
 #include "store/journal.h"
 #include "store/operations.h"
@@ -28,6 +30,16 @@ std::pair<QString, QString> local(const char* zone, QDate d, QTime t)
 
 class EchangeTest : public CorvaneTest {
 protected:
+    // The appointment with this title that happens on that day (a series
+    // on each day it covers), at that local hour when one is given.
+    int occurrenceDe(const QString& titre, const QString& date, const QString& heure = {})
+    {
+        for (const Occurrence& o : occurrencesDuJour(fctTexteDate(date)))
+            if (tabRendezvous[o.slot].Titre == titre
+                && (heure.isEmpty() || o.debut.toString(QStringLiteral("hh:mm")) == heure))
+                return o.slot;
+        return 0;
+    }
     int trouverRV(const QString& titre, const QString& date = {})
     {
         for (int k = 1; k <= dernierRendezvous; ++k)
@@ -254,12 +266,13 @@ TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
 {
     const ResultatImport bureau = fctImporterContenu(fixture("bureau.ics"), QStringLiteral("bureau.ics"));
     ASSERT_TRUE(bureau.reussi) << bureau.message.toStdString();
-    EXPECT_EQ(bureau.ajoutes, 9) << bureau.message.toStdString();
+    // The weekly meeting is one appointment with its rule, whatever the date.
+    EXPECT_EQ(bureau.ajoutes, 4) << bureau.message.toStdString();
     EXPECT_EQ(bureau.ignores, 1);
     EXPECT_TRUE(bureau.message.startsWith(
-        QStringLiteral("9 rendez-vous importés, 0 déjà présent, 1 ignoré (date illisible : « Date abîmée »)")))
+        QStringLiteral("4 rendez-vous importés, 0 déjà présent, 1 ignoré (date illisible : « Date abîmée »)")))
         << bureau.message.toStdString();
-    EXPECT_TRUE(bureau.message.contains(QStringLiteral("Les événements répétés ont donné 6 rendez-vous, du 05/02/2004 au 05/03/2005")))
+    EXPECT_TRUE(bureau.message.contains(QStringLiteral("Dont 1 événement répété, gardé entier avec sa règle")))
         << bureau.message.toStdString();
     EXPECT_TRUE(bureau.message.contains(QStringLiteral("Non importés : 1 tâche et 1 note de journal")));
 
@@ -278,20 +291,24 @@ TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
     };
     for (const Attendu& a : attendus) {
         const auto [date, debut] = local(a.zone, a.jour, a.debut);
-        const int k = trouverRV(a.titre, date);
-        ASSERT_NE(k, 0) << a.titre.toStdString() << " " << date.toStdString();
-        EXPECT_EQ(tabRendezvous[k].Heure_debut, debut);
-        EXPECT_EQ(tabRendezvous[k].Heure_fin, local(a.zone, a.jour, a.fin).second);
+        const int k = occurrenceDe(a.titre, date, debut);
+        ASSERT_NE(k, 0) << a.titre.toStdString() << " " << date.toStdString() << " " << debut.toStdString();
         EXPECT_EQ(tabRendezvous[k].Priorite, a.priorite);
     }
-    const auto [exclu, _] = local("Europe/Paris", {2004, 3, 16}, {9, 30});
-    EXPECT_EQ(trouverRV(QStringLiteral("Réunion d'équipe"), exclu), 0);
-    EXPECT_EQ(trouverRV(QStringLiteral("Réunion d'équipe"), QStringLiteral("03/02/2004")), 0);  // before the window
-    const int salon = trouverRV(QStringLiteral("Salon de l'agriculture (journée)"));
+    const auto [exclu, heureExclue] = local("Europe/Paris", {2004, 3, 16}, {9, 30});
+    EXPECT_EQ(occurrenceDe(QStringLiteral("Réunion d'équipe"), exclu), 0);  // its EXDATE
+    const auto [deplace, heureDeplacee] = local("Europe/Paris", {2004, 3, 23}, {9, 30});
+    EXPECT_EQ(occurrenceDe(QStringLiteral("Réunion d'équipe"), deplace, heureDeplacee), 0);  // moved to 11:00
+    // Kept whole: far from today's date the meeting still happens, until its UNTIL.
+    EXPECT_NE(occurrenceDe(QStringLiteral("Réunion d'équipe"), QStringLiteral("13/01/2004")), 0);
+    EXPECT_EQ(occurrenceDe(QStringLiteral("Réunion d'équipe"), QStringLiteral("06/04/2004")), 0);
+    // A whole day stays a whole day, with no hour and its own title.
+    const int salon = trouverRV(QStringLiteral("Salon de l'agriculture"));
     ASSERT_NE(salon, 0);
     EXPECT_EQ(tabRendezvous[salon].Date, QStringLiteral("15/03/2004"));
-    EXPECT_EQ(tabRendezvous[salon].Heure_debut, QStringLiteral("08:00"));
-    EXPECT_EQ(tabRendezvous[salon].Heure_fin, QStringLiteral("09:00"));
+    ASSERT_NE(horaireDe(salon), nullptr);
+    EXPECT_TRUE(horaireDe(salon)->journee);
+    EXPECT_EQ(horaireDe(salon)->joursEnPlus, 0);
     EXPECT_EQ(tabRendezvous[trouverRV(QStringLiteral("Dîner, chez Paul"))].Description,
               QStringLiteral("Apporter le vin; et le fromage"));
     EXPECT_EQ(tabRendezvous[trouverRV(QStringLiteral("Réunion d'équipe"))].Description,

@@ -6,6 +6,9 @@
 #include "store/textes.h"
 #include "exchange/echange.h"
 #include "store/state.h"
+#include "store/horaires.h"
+#include "store/occurrences.h"
+#include "store/occurrences_agenda.h"
 #include "support/fixture.h"
 
 #include <QTimeZone>
@@ -116,7 +119,9 @@ TEST_F(FichiersReelsTest, CancelledEventsAndOccurrencesAreLeftOutAndCounted)
     const ResultatImport r = fctImporterContenu(f, QStringLiteral("annules.ics"));
     ASSERT_TRUE(r.reussi) << r.message.toStdString();
     EXPECT_EQ(trouverRV(QStringLiteral("Annulé")), 0);
-    EXPECT_EQ(compterRV(QStringLiteral("Série")), 4) << r.message.toStdString();
+    // One series, whose cancelled occurrence is an exception.
+    EXPECT_EQ(compterRV(QStringLiteral("Série")), 1) << r.message.toStdString();
+    EXPECT_EQ(occurrencesDesJours(QDate(2004, 3, 1), QDate(2004, 3, 31)).size(), 4u);
     EXPECT_TRUE(r.message.contains(QStringLiteral("2 événements annulés, non importés"))) << r.message.toStdString();
 }
 
@@ -127,15 +132,6 @@ TEST_F(FichiersReelsTest, AnImportThatAddsNothingSaysWhy)
         QByteArray contenu;
         const char* pourquoi;
     } cas[] = {
-        {"ancien.ics",
-         calendrier(evenement("DTSTART:19990105T090000Z\r\nRRULE:FREQ=WEEKLY;UNTIL=20001231T000000Z\r\nSUMMARY:Vieux\r\n")),
-         "Hors de la période importée (du 05/02/2004 au 05/03/2005) : 1 événement répété sans occurrence"},
-        // A changed occurrence follows the period as its series does.
-        {"modifiee.ics",
-         calendrier(evenement("DTSTART:19990105T090000Z\r\nRRULE:FREQ=WEEKLY;UNTIL=20001231T000000Z\r\nSUMMARY:Vieux\r\n")
-                    + "BEGIN:VEVENT\r\nUID:e@essai\r\nDTSTAMP:20040101T000000Z\r\nRECURRENCE-ID:19990112T090000Z\r\n"
-                      "DTSTART:19990113T090000Z\r\nSUMMARY:Vieux déplacé\r\nEND:VEVENT\r\n"),
-         "1 événement répété sans occurrence et 1 occurrence modifiée"},
         {"vide.ics", calendrier(""), "Le fichier ne contient aucun événement"},
     };
     for (const Cas& c : cas) {
@@ -145,6 +141,26 @@ TEST_F(FichiersReelsTest, AnImportThatAddsNothingSaysWhy)
         EXPECT_EQ(r.ajoutes, 0) << c.nom;
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.pourquoi))) << c.nom << ": " << r.message.toStdString();
     }
+}
+
+// A series long past is kept whole, with its changed occurrence: nothing
+// is cut to a period any more.
+TEST_F(FichiersReelsTest, AnOldSeriesAndItsChangedOccurrenceAreKept)
+{
+    const ResultatImport r = fctImporterContenu(
+        calendrier(evenement("DTSTART:19990105T090000Z\r\nRRULE:FREQ=WEEKLY;UNTIL=20001231T000000Z\r\nSUMMARY:Vieux\r\n")
+                   + "BEGIN:VEVENT\r\nUID:e@essai\r\nDTSTAMP:20040101T000000Z\r\nRECURRENCE-ID:19990112T090000Z\r\n"
+                     "DTSTART:19990113T090000Z\r\nSUMMARY:Vieux déplacé\r\nEND:VEVENT\r\n"),
+        QStringLiteral("ancien.ics"));
+    ASSERT_TRUE(r.reussi) << r.message.toStdString();
+    EXPECT_EQ(r.ajoutes, 2) << r.message.toStdString();
+    const int serie = trouverRV(QStringLiteral("Vieux"));
+    ASSERT_NE(horaireDe(serie), nullptr);
+    EXPECT_TRUE(horaireDe(serie)->regle.startsWith("FREQ=WEEKLY;UNTIL=20001231T000000Z"));
+    EXPECT_EQ(horaireDe(serie)->zone, "UTC");
+    // The changed Tuesday is an exception of the series, the Wednesday a record of its own.
+    EXPECT_EQ(occurrencesDesJours(QDate(1999, 1, 11), QDate(1999, 1, 17)).size(), 1u);
+    EXPECT_EQ(occurrencesDesJours(QDate(1999, 1, 18), QDate(1999, 1, 24)).size(), 1u);
 }
 
 TEST_F(FichiersReelsTest, ZonesAreReadAsTheSystemKnowsThemAndUnknownNamesAsLocalTime)
@@ -209,48 +225,51 @@ TEST_F(FichiersReelsTest, DatesPastTheYear9999AreSkippedNotStoredAsYear10000)
     ASSERT_TRUE(r.reussi) << r.message.toStdString();
     for (int k = 1; k <= dernierRendezvous; ++k)
         EXPECT_LE(fctTexteDate(tabRendezvous[k].Date).year(), 9999) << tabRendezvous[k].Date.toStdString();
-    const int dernier = trouverRV(QStringLiteral("Dernier jour (journée)"));
+    const int dernier = trouverRV(QStringLiteral("Dernier jour"));
     ASSERT_NE(dernier, 0);
     EXPECT_EQ(tabRendezvous[dernier].Date, QStringLiteral("31/12/9999"));
     if (QDateTime(QDate(9999, 12, 31), QTime(23, 30), QTimeZone("America/Los_Angeles")).toLocalTime().date().year() > 9999)
         EXPECT_TRUE(r.message.contains(QStringLiteral("date hors des années 1 à 9999"))) << r.message.toStdString();
 }
 
-TEST_F(FichiersReelsTest, RepeatedEventsAreBoundedPerFileEvenWhenTheyYieldNothing)
+// A repeated event is one appointment with its rule: no file can make the
+// import walk a rule, and the views walk only the weeks they show, within
+// their bound. A rule that cannot be followed keeps its first date, said.
+TEST_F(FichiersReelsTest, RepeatedEventsAreKeptWholeAndNeverWalkedWithoutBound)
 {
     const struct Cas {
         const char* nom;
         QByteArray evenements;
-        int ajoutesMax;
+        size_t maxSemaine;  // occurrences in the first week of March 2004
         const char* dit;
     } cas[] = {
         // The 30th of February every minute since 1601: nothing, ever.
         {"30-fevrier.ics", evenement("DTSTART:16010101T000000Z\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:Jamais\r\n"),
-         0, "1 événement répété sans occurrence"},
+         0, "Dont 1 événement répété"},
         {"seconde.ics", evenement("DTSTART;VALUE=DATE:20040301\r\nRRULE:FREQ=SECONDLY;BYYEARDAY=54\r\nSUMMARY:Seconde\r\n"),
-         0, "répétition à la seconde non prise en charge"},
+         1, "répétition à la seconde non prise en charge"},
         {"rscale.ics", evenement("DTSTART:15821015T000000Z\r\nRRULE:RSCALE=HEBREW;FREQ=DAILY\r\nSUMMARY:Hébreu\r\n"),
          0, "calendrier de répétition non pris en charge"},
-        // 187 bytes that would give every minute of thirteen months.
+        // 187 bytes that would give every minute for ever.
         {"minutes.ics", evenement("DTSTART:20040301T000000Z\r\nRRULE:FREQ=MINUTELY\r\nSUMMARY:Chaque minute\r\n"),
-         50001, "Répétitions arrêtées (plus de 50000 rendez-vous répétés dans le fichier)"},  // and the start
-        // A few kilobytes of rules in one event: the cap is the file's, not each rule's.
+         MAX_ITERATIONS_PAR_PLAGE, "Dont 1 événement répété"},
+        // A few kilobytes of rules in one event: the first is kept.
         {"regles.ics", evenement("DTSTART:20040301T000000Z\r\n" + QByteArray("RRULE:FREQ=MINUTELY;INTERVAL=7\r\n").repeated(200)
                                  + "SUMMARY:Deux cents règles\r\n"),
-         50001, "Répétitions arrêtées"},
-        // Gregorian said aloud, from the year of the reform: walked as any daily rule.
+         MAX_ITERATIONS_PAR_PLAGE, "Dont 1 événement répété"},
         {"gregorien.ics", evenement("DTSTART:15821015T090000Z\r\nRRULE:RSCALE=GREGORIAN;FREQ=DAILY\r\nSUMMARY:Réforme\r\n"),
-         400, "Les événements répétés ont donné 395 rendez-vous"},
-        // An hourly rule begun in 1601 goes straight to the period.
+         7, "1 rendez-vous importé"},
+        // An hourly rule begun in 1601 is entered at the week shown.
         {"depuis-1601.ics", evenement("DTSTART:16010101T000000Z\r\nRRULE:FREQ=HOURLY;BYHOUR=9\r\nSUMMARY:Neuf heures\r\n"),
-         400, "Les événements répétés ont donné 395 rendez-vous"},
+         7, "Dont 1 événement répété"},
     };
     for (const Cas& c : cas) {
         resetProgramState();
         const ResultatImport r = fctImporterContenu(calendrier(c.evenements), QString::fromLatin1(c.nom));
         ASSERT_TRUE(r.reussi) << c.nom << ": " << r.message.toStdString();
-        EXPECT_LE(r.ajoutes, c.ajoutesMax) << c.nom;
+        EXPECT_EQ(r.ajoutes, 1) << c.nom;
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.dit))) << c.nom << ": " << r.message.toStdString();
+        EXPECT_LE(occurrencesDesJours(QDate(2004, 3, 1), QDate(2004, 3, 7)).size(), c.maxSemaine) << c.nom;
     }
 }
 
@@ -265,8 +284,8 @@ TEST_F(FichiersReelsTest, ManyExceptionDatesAndAnOverlongLineStayCheap)
         calendrier(evenement("DTSTART:19900101T100000Z\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Un jour sur deux\r\n" + exclusions)),
         QStringLiteral("exdate.ics"));
     ASSERT_TRUE(r.reussi) << r.message.toStdString();
-    const int jours = QDate(2004, 2, 5).daysTo(QDate(2005, 3, 5)) + 1;
-    EXPECT_NEAR(r.ajoutes, jours / 2, 1) << r.message.toStdString();
+    EXPECT_EQ(r.ajoutes, 1) << r.message.toStdString();
+    EXPECT_EQ(occurrencesDesJours(QDate(2004, 3, 1), QDate(2004, 3, 10)).size(), 5u);
 
     // A 2 MB description: the line is skipped and said, the event kept.
     resetProgramState();

@@ -213,6 +213,9 @@ TEST(Occurrences, BadRulesNeitherHangNorVanish)
         {"FREQ=SECONDLY;BYYEARDAY=54", true, EtatRegle::Vide, 0},
         {"FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=31", false, EtatRegle::Vide, 0},
         {"FREQ=SECONDLY", false, EtatRegle::Lisible, 0},  // bounded: some, never all
+        // Possible, but on days years apart: the range is looked at a day at a time first.
+        {"FREQ=MINUTELY;BYYEARDAY=366", false, EtatRegle::Lisible, 0},
+        {"FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29", false, EtatRegle::Lisible, 0},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(fctEtatRegle(c.regle, c.journee), c.etat) << c.regle;
