@@ -73,16 +73,24 @@ void subRemplirAgenda()
         bool fleche = false;
     } lignes[24];
     const QDate jour = jourSelectionne();
-    for (const Occurrence& o : occurrencesDuJour(jour)) {
-        if (o.journee || o.jour != jour)
-            continue;  // no hour of this day to show it at
-        const Rendezvous& rv = tabRendezvous[o.slot];
-        Ligne& l = lignes[o.debut.hour()];
-        l.priorite = rv.Priorite;
-        if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
-            l.fleche = true;
-        } else {
-            l.titre = rv.Titre;
+    // What covers the day without starting at one of its hours (a whole
+    // day, or the rest of one begun the day before) heads the first row,
+    // before what starts at midnight.
+    const std::vector<Occurrence> occurrences = occurrencesDuJour(jour);
+    for (const bool sansHeure : {true, false}) {
+        for (const Occurrence& o : occurrences) {
+            if ((o.journee || o.jour != jour) != sansHeure)
+                continue;
+            const Rendezvous& rv = tabRendezvous[o.slot];
+            Ligne& l = lignes[sansHeure ? 0 : o.debut.hour()];
+            l.priorite = rv.Priorite;
+            if (!l.titre.isEmpty() || !l.tag.isEmpty()) {
+                l.fleche = true;
+                continue;
+            }
+            l.titre = !sansHeure   ? rv.Titre
+                      : o.journee ? QStringLiteral("Journée : ") + rv.Titre
+                                  : QStringLiteral("Suite : ") + rv.Titre;
             l.tag = QString::number(o.slot);
         }
     }

@@ -41,9 +41,8 @@ void subAfficherPlanning()
         int priorite[24] = {};
         const QDate jour = jourSelectionne();
         for (const Occurrence& o : occurrencesDuJour(jour)) {
-            if (o.journee || o.jour != jour)
-                continue;
-            const int h = o.debut.hour();
+            // A whole day, or one begun the day before, marks the day's first cell.
+            const int h = o.journee || o.jour != jour ? 0 : o.debut.hour();
             ++compte[h];
             priorite[h] = tabRendezvous[o.slot].Priorite;
         }

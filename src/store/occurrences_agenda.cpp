@@ -90,7 +90,7 @@ std::vector<Occurrence> occurrencesDeLHeure(const QDate& jour, int heure)
 {
     std::vector<Occurrence> resultat;
     for (const Occurrence& o : occurrencesDuJour(jour))
-        if (!o.journee && o.jour == jour && o.debut.hour() == heure)
+        if (o.journee || o.jour != jour ? heure == 0 : o.debut.hour() == heure)
             resultat.push_back(o);
     return resultat;
 }

@@ -17,8 +17,9 @@ std::vector<Occurrence> occurrencesDuJour(const QDate& jour);
 // the first day of the range each covers.
 std::vector<Occurrence> occurrencesDesJours(const QDate& debut, const QDate& fin);
 
-// The occurrences of the day whose start falls in this hour (all-day ones
-// have no hour and are never in one).
+// The occurrences of the day whose start falls in this hour; those that
+// cover the day without starting at one of its hours (a whole day, the rest
+// of one begun before) are the first hour's, as the day agenda shows them.
 std::vector<Occurrence> occurrencesDeLHeure(const QDate& jour, int heure);
 
 // The expanded series are kept for the days around the last one asked; a

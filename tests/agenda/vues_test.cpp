@@ -4,6 +4,9 @@
 #include "widgets/calendrier_mois.h"
 #include "widgets/liste_triee.h"
 #include "store/state.h"
+#include "store/regles.h"
+#include "store/changements.h"
+#include "store/horaires.h"
 #include "ui/etat_fenetre.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
@@ -76,6 +79,39 @@ TEST_F(VuesTest, AgendaShowsFirstTitleLastPriorityAndTheArrow)
         EXPECT_TRUE(f().lblAgendaTitre[h]->text().isEmpty()) << h;
     // Rows are 15 pixels apart.
     EXPECT_EQ(f().lblAgendaTitre[23]->y() - f().lblAgendaTitre[0]->y(), 23 * 15);
+}
+
+// A weekly series shows on each of its days, a whole day and the rest of a
+// night begun the day before head the first row, and the planning marks them.
+TEST_F(VuesTest, SeriesWholeDaysAndNightsShowOnEveryDayTheyCover)
+{
+    Horaire hebdo;
+    hebdo.regle = "FREQ=WEEKLY";
+    poserHoraire(rdv("07/04/2004", "09:00", "Chorale"), hebdo);  // Wednesdays
+    Horaire journee;
+    journee.journee = true;
+    journee.joursEnPlus = 1;
+    poserHoraire(rdv("04/05/2004", "00:00", "Congrès"), journee);  // Tuesday and Wednesday
+    Horaire nuit;
+    nuit.joursEnPlus = 1;
+    const int garde = rdv("04/05/2004", "22:00", "Garde");
+    tabRendezvous[garde].Heure_fin = QStringLiteral("06:00");
+    poserHoraire(garde, nuit);  // Tuesday night to Wednesday morning
+    signalerChangement();
+    choisir(QDate(2004, 5, 5));
+    subOuvrirMenu(2);
+    EXPECT_EQ(f().lblAgendaTitre[9]->text(), QStringLiteral("Chorale"));
+    EXPECT_EQ(f().lblAgendaTitre[0]->text(), QStringLiteral("Journée : Congrès"));
+    EXPECT_TRUE(f().imgFlecheBasAgenda[0]->isVisibleTo(&f()));  // and the night's end
+    EXPECT_EQ(fctRendezvousDeLHeure(QDate(2004, 5, 5), 0).size(), 2u);
+    choisir(QDate(2004, 5, 4));
+    subOuvrirMenu(2);
+    EXPECT_EQ(f().lblAgendaTitre[22]->text(), QStringLiteral("Garde"));
+    EXPECT_TRUE(f().lblAgendaTitre[9]->text().isEmpty());  // not a Wednesday
+    subOuvrirMenu(3);
+    EXPECT_EQ(cellule(3, 9)->toolTip(), QStringLiteral("1 Rendez-vous cette heure !"));  // Wednesday 9h
+    EXPECT_EQ(cellule(3, 0)->toolTip(), QStringLiteral("2 Rendez-vous cette heure !"));
+    EXPECT_EQ(cellule(2, 0)->toolTip(), QStringLiteral("1 Rendez-vous cette heure !"));
 }
 
 // A screen reader reads a label's text as its name: labels keep no name of

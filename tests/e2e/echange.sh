@@ -17,11 +17,13 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 'PRODID:-//Essai//FR' \
 cli() { env -u DISPLAY XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" "$D/corvane" "$@"; }
 
 out=$(cli --importer "$D/essai.ics" 2>&1) || fail "the import ended in error: $out"
-case $out in *"rendez-vous importés, 0 déjà présent, 0 ignoré"*"Non importés : 1 tâche"*) ;;
+case $out in *"2 rendez-vous importés, 0 déjà présent, 0 ignoré"*"Dont 1 événement répété"*"Non importés : 1 tâche"*) ;;
   *) fail "unexpected summary: $out" ;; esac
 n=$(sql "$D/bdd.mdb" "SELECT count(*) FROM rendezvous")
-[ "$n" -gt 300 ] || fail "only $n appointments in the file"
-pass "an import without display writes every occurrence to the file ($n)"
+[ "$n" = 2 ] || fail "$n appointments in the file, not 2"
+[ "$(sql "$D/bdd.mdb" "SELECT count(*) FROM rendezvous_identite WHERE Horaire LIKE 'RRULE:FREQ=DAILY%'")" = 1 ] \
+  || fail "the daily series is not kept with its rule"
+pass "an import without display writes each event once to the file, the series with its rule"
 out=$(cli --importer "$D/essai.ics" 2>&1) || fail "the second import ended in error: $out"
 case $out in "0 rendez-vous importé, $n déjà présents"*) ;; *) fail "second import: $out" ;; esac
 [ "$(sql "$D/bdd.mdb" "SELECT count(*) FROM rendezvous")" = "$n" ] || fail "the second import added rows"

@@ -9,8 +9,15 @@ source "$(dirname "$0")/lib.sh"
 D=$(new_folder fichiers)
 cli() { env -u DISPLAY XDG_CONFIG_HOME="$D/cfg" XDG_RUNTIME_DIR="$D/rt" "$D/corvane" "$@"; }
 jour=$(date +%Y%m%d)
-printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:a@essai DTSTAMP:20260101T000000Z \
-  "DTSTART:${jour}T090000" "DTEND:${jour}T100000" 'SUMMARY:Chaque jour' RRULE:FREQ=DAILY END:VEVENT END:VCALENDAR >"$D/jours.ics"
+# Four hundred appointments: an export well past the 8 KB limit below.
+{
+  printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0
+  for i in $(seq 400); do
+    printf '%s\r\n' BEGIN:VEVENT "UID:j$i@essai" DTSTAMP:20260101T000000Z "DTSTART:$(date -d "$i days" +%Y%m%d)T090000" \
+      "DTEND:$(date -d "$i days" +%Y%m%d)T100000" "SUMMARY:Jour $i" END:VEVENT
+  done
+  printf '%s\r\n' END:VCALENDAR
+} >"$D/jours.ics"
 cli --importer "$D/jours.ics" >/dev/null 2>&1 || fail "the first import failed"
 n=$(sql "$D/bdd.mdb" "SELECT count(*) FROM rendezvous")
 

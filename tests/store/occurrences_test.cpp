@@ -287,7 +287,7 @@ TEST_F(OccurrencesAgendaTest, EachDayHoldsWhatCoversIt)
     EXPECT_EQ(slotsEtHeures(occurrencesDesJours(QDate(2027, 3, 6), QDate(2027, 3, 15))),
               "4@jour 1@10:00 2@09:00 2@09:00");
     EXPECT_EQ(slotsEtHeures(occurrencesDeLHeure(QDate(2027, 3, 15), 9)), "2@09:00");
-    EXPECT_TRUE(occurrencesDeLHeure(QDate(2027, 3, 8), 0).empty());  // the trip has no hour
+    EXPECT_EQ(slotsEtHeures(occurrencesDeLHeure(QDate(2027, 3, 8), 0)), "4@jour");  // the trip heads the day
 
     // A changed series is read again.
     h.exceptions = {QDateTime(QDate(2027, 3, 15), QTime(9, 0))};
