@@ -10,6 +10,8 @@
 #include "reminders/notifications.h"
 #include "settings/parametres.h"
 #include "store/changements.h"
+#include "store/horaires.h"
+#include "store/occurrences.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
@@ -53,7 +55,7 @@ QString titre(int slot)
 template <class F> void pourChaqueDebut(F f)
 {
     pourChaqueRendezvous([&](int slot) {
-        const QDateTime debut = fctDebutRendezvous(slot);
+        const QDateTime debut = fctDebutRappel(slot);
         if (debut.isValid())
             f(slot, debut);
     });
@@ -61,8 +63,22 @@ template <class F> void pourChaqueDebut(F f)
 
 } // namespace
 
-QDateTime fctDebutRendezvous(int slot)
+QDateTime fctDebutRappel(int slot)
 {
+    if (const Horaire* h = horaireDe(slot)) {
+        // The occurrences from yesterday to tomorrow are enough: the timer
+        // is aimed again at midnight at the latest.
+        const QDateTime maintenant = platform::maintenant();
+        std::vector<Occurrence> occurrences;
+        occurrencesEntre(slot, tabRendezvous[slot], h, maintenant.date().addDays(-1), maintenant.date().addDays(1),
+                         occurrences);
+        for (const Occurrence& o : occurrences) {
+            const QDateTime debut = o.journee ? QDateTime(o.jour, QTime(HEURE_RAPPEL_JOURNEE, 0)) : o.debutLocal();
+            if (debut.secsTo(maintenant) < RAPPEL_RETARD_MAX_S)
+                return debut;
+        }
+        return {};
+    }
     const QDate jour = fctDateRendezvous(slot);
     if (!jour.isValid())
         return {};
@@ -220,7 +236,7 @@ void Rappels::verifierChanges(const std::vector<int>& numeros)
     int slotPlusTot = 0;
     for (int slot : numeros) {
         viseeTouchee = viseeTouchee || slot == slotEcheance_;
-        const QDateTime debut = fctRendezvousVivant(slot) ? fctDebutRendezvous(slot) : QDateTime();
+        const QDateTime debut = fctRendezvousVivant(slot) ? fctDebutRappel(slot) : QDateTime();
         if (!debut.isValid())
             continue;
         examiner(slot, debut, maintenant, dus);
@@ -340,5 +356,7 @@ void subVoirRappel(int slot)
             subOuvrirMenu(2);
         return;
     }
-    subAllerARendezvous(slot, fctDateRendezvous(slot));
+    // A series: the day of the occurrence announced.
+    const QDateTime debut = fctDebutRappel(slot);
+    subAllerARendezvous(slot, debut.isValid() ? debut.date() : fctDateRendezvous(slot));
 }

@@ -36,8 +36,12 @@ inline constexpr int RAPPEL_RETARD_MAX_S = 3600;
 // More than this many at once are announced as one list.
 inline constexpr int RAPPEL_GROUPE = 3;
 
-// The start of appointment slot k; invalid when its date or start time is not one.
-QDateTime fctDebutRendezvous(int slot);
+// The start a reminder of appointment slot k is for: its own, or for a
+// series the first of its occurrences not yet too old to announce (so each
+// occurrence is announced in its turn); a whole day is announced as if it
+// began at 08:00. Invalid when its date or start time is not one.
+QDateTime fctDebutRappel(int slot);
+inline constexpr int HEURE_RAPPEL_JOURNEE = 8;
 
 // The texts of a notification: "Rendez-vous à 14:15 : Dentiste", and a body
 // of "avec <contact>" and the first line of the description.

@@ -5,6 +5,7 @@
 #include "settings/parametres.h"
 #include "store/changements.h"
 #include "store/state.h"
+#include "store/horaires.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -85,6 +86,34 @@ TEST_F(RappelsTest, AnnouncedOnceAtTheLeadTimeWithTheSoundAndTheTimerAimedThere)
     a(14, 20);
     EXPECT_EQ(annonces(), Lots{});
     EXPECT_EQ(sonsJoues, QStringList{"newrv.wav"});
+}
+
+// Each occurrence of a series is announced in its turn, and a whole day at
+// 08:00 less the lead time; "Voir" goes to the occurrence's day.
+TEST_F(RappelsTest, EachOccurrenceOfASeriesAndEachWholeDayInItsTurn)
+{
+    installer();
+    Horaire quotidien;
+    quotidien.regle = "FREQ=DAILY";
+    const int s = rv("01/03/2004", "14:15", QStringLiteral("Chorale"));  // begun days ago
+    poserHoraire(s, quotidien);
+    Horaire journee;
+    journee.journee = true;
+    const int j = rv("06/03/2004", "00:00", QStringLiteral("Salon"));
+    poserHoraire(j, journee);
+    r->verifier();
+    EXPECT_EQ(r->echeance(), le(14, 5));
+    a(14, 5);
+    EXPECT_EQ(annonces(), (Lots{{s}}));
+    a(14, 20);
+    EXPECT_EQ(annonces(), Lots{});
+    // The next day: the whole day at 07:50, the series again at 14:05.
+    horloge = QDateTime(QDate(2004, 3, 6), QTime(7, 50));
+    r->verifier();
+    EXPECT_EQ(annonces(), (Lots{{j}}));
+    a(14, 5);
+    EXPECT_EQ(annonces(), (Lots{{s}}));
+    EXPECT_EQ(fctDebutRappel(s), QDateTime(QDate(2004, 3, 6), QTime(14, 15)));
 }
 
 TEST_F(RappelsTest, NeverAnnounced)
