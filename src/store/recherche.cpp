@@ -1,5 +1,9 @@
 #include "store/recherche.h"
 
+#include "store/occurrences.h"
+
+#include "store/horaires.h"
+
 #include "store/index_recherche.h"
 #include "store/pliage.h"
 #include "store/regles.h"
@@ -76,6 +80,22 @@ int meilleursPoints(std::string_view texte, const std::string& terme, std::uint3
 bool principalEgal(const FicheIndexee& f, const std::string& requete)
 {
     return f.finPrincipal == requete.size() && std::string_view(f.texte).substr(0, f.finPrincipal) == requete;
+}
+
+// The day an appointment is found on: its own, or for a series its next
+// occurrence from today, else its last (looked for up to a year either
+// way, as the views look, within their bound). Julian day, 0 for none.
+qint64 jourTrouve(int slot, const FicheIndexee& f, const QDate& aujourdhui)
+{
+    const Horaire* h = horaireDe(slot);
+    if (!h || !h->repete() || !aujourdhui.isValid())
+        return f.jour;
+    std::vector<Occurrence> o;
+    occurrencesEntre(slot, tabRendezvous[slot], h, aujourdhui, aujourdhui.addYears(1), o);
+    if (!o.empty())
+        return o.front().jour.toJulianDay();
+    occurrencesEntre(slot, tabRendezvous[slot], h, aujourdhui.addYears(-1), aujourdhui.addDays(-1), o);
+    return o.empty() ? f.jour : o.back().jour.toJulianDay();
 }
 
 // A match and what orders it.
@@ -230,8 +250,9 @@ void parcourir(const Requete& r, const QDate& aujourdhui, const std::vector<int>
         if (!f.presente)
             return;
         if (const int score = pointsRendezvous(f, contacts, r)) {
-            const int avenir = f.jour == 0 ? 2 : f.jour >= aujourdhuiJulien ? 0 : 1;
-            selection.proposer({score, 1, avenir, avenir == 1 ? -f.jour : f.jour, &f, k});
+            const qint64 jour = jourTrouve(k, f, aujourdhui);
+            const int avenir = jour == 0 ? 2 : jour >= aujourdhuiJulien ? 0 : 1;
+            selection.proposer({score, 1, avenir, avenir == 1 ? -jour : jour, &f, k});
             if (trouvesRendezvous)
                 trouvesRendezvous->push_back(k);
         }
@@ -248,7 +269,7 @@ std::vector<Trouvaille> resultats(Selection& selection, std::size_t* total)
             resultat.push_back({GenreTrouvaille::Contact, c.slot, {}, c.score});
         else
             resultat.push_back({GenreTrouvaille::Rendezvous, c.slot,
-                                c.fiche->jour == 0 ? QDate() : QDate::fromJulianDay(c.fiche->jour), c.score});
+                                c.jour == 0 ? QDate() : QDate::fromJulianDay(c.jour < 0 ? -c.jour : c.jour), c.score});
     }
     return resultat;
 }

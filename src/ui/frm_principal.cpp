@@ -4,6 +4,7 @@
 #include "widgets/fenetres.h"
 #include "ui/frm_message.h"
 #include "widgets/liste_triee.h"
+#include "store/occurrences_agenda.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/noms_controles.h"
@@ -230,12 +231,9 @@ void FrmPrincipal::construirePanneaux()
     Calendrier->setGeometry(px(15), px(1215), px(2325), px(1860));
     Calendrier->setFont(police(QStringLiteral("DejaVu Sans"), 6.5));
     Calendrier->hide();
-    // The days holding an appointment are in bold.
-    Calendrier->setJoursMarques([](const QDate& jour) {
-        bool occupe = false;
-        pourRendezvousDuJour(jour, [&](int) { occupe = true; });
-        return occupe;
-    });
+    // The days holding an appointment, an occurrence of a series or a part
+    // of one over several days are in bold.
+    Calendrier->setJoursMarques([](const QDate& jour) { return !occurrencesDuJour(jour).empty(); });
     connect(Calendrier, &platform::CalendrierMois::dateClick, this, [this] { Calendrier_DateClick(); });
     connect(Calendrier, &platform::CalendrierMois::mouseMove, this, [this] { subAfficherCalendrier(true); });
 }

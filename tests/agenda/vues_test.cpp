@@ -382,10 +382,17 @@ TEST_F(VuesTest, CalendarMarksTheDaysHoldingAppointmentsInBold)
     ASSERT_TRUE(fctAjouterRendezvous(nouveau).reussi());
     EXPECT_TRUE(gras(QDate(2004, 3, 20)));
 
-    // Another month shown: its days are read.
+    // Another month shown: its days are read, a series' days among them.
     rdv("15/04/2004", "08:00", "Avril");
+    Horaire mensuel;
+    mensuel.regle = "FREQ=MONTHLY";
+    Rendezvous serie = nouveau;
+    serie.Date = QStringLiteral("22/01/2004");
+    ASSERT_TRUE(fctAjouterRendezvous(serie, &mensuel).reussi());
     grille->setCurrentPage(2004, 4);
     EXPECT_TRUE(gras(QDate(2004, 4, 15)));
+    EXPECT_TRUE(gras(QDate(2004, 4, 22)));
+    EXPECT_FALSE(gras(QDate(2004, 4, 23)));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "store/pliage.h"
 #include "store/recherche.h"
 #include "store/state.h"
+#include "store/horaires.h"
+#include "store/changements.h"
 #include "support/fixture.h"
 
 namespace {
@@ -130,6 +132,27 @@ TEST_F(RechercheTest, FindsByAnyFieldBestFirst)
     for (const auto& c : cas)
         EXPECT_EQ(lignes(QString::fromUtf8(c.texte)).join('\n').toStdString(), c.attendu.join('\n').toStdString())
             << c.texte;
+}
+
+// A series is found once: on its next day from today, else on its last.
+TEST_F(RechercheTest, ASeriesIsFoundOnceOnItsNextDayElseItsLast)
+{
+    Horaire hebdo;
+    hebdo.regle = "FREQ=WEEKLY";
+    rdv(11, "01/01/2003", "18:00", "Chorale");  // Wednesdays since 2003
+    Horaire finie;
+    finie.regle = "FREQ=WEEKLY;UNTIL=20031231T235959";
+    rdv(12, "02/01/2003", "18:00", "Chorale ancienne");  // Thursdays of 2003
+    dernierRendezvous = 12;
+    poserHoraire(11, hebdo);
+    poserHoraire(12, finie);
+    signalerChangement();
+    const std::vector<Trouvaille> t = fctRechercher(QStringLiteral("chorale"), horloge.date());
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].slot, 11);
+    EXPECT_EQ(t[0].date, QDate(2004, 3, 10));
+    EXPECT_EQ(t[1].slot, 12);
+    EXPECT_EQ(t[1].date, QDate(2003, 12, 25));
 }
 
 TEST_F(RechercheTest, ALimitKeepsTheBestOnes)
