@@ -76,8 +76,11 @@ void plierCaractere(char32_t c, std::string& s, int profondeur = 0)
         const QString parties = QChar::decomposition(c);
         for (qsizetype i = 0; i < parties.size(); ++i) {
             char32_t p = parties[i].unicode();
-            if (parties[i].isHighSurrogate() && i + 1 < parties.size() && parties[i + 1].isLowSurrogate())
-                p = QChar::surrogateToUcs4(parties[i], parties[++i]);
+            if (parties[i].isHighSurrogate() && i + 1 < parties.size() && parties[i + 1].isLowSurrogate()) {
+                // Two arguments are evaluated in no set order: the index moves after.
+                p = QChar::surrogateToUcs4(parties[i], parties[i + 1]);
+                ++i;
+            }
             plierCaractere(p, s, profondeur + 1);
         }
         return;

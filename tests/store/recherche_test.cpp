@@ -21,6 +21,7 @@ TEST(PliageTest, AccentsCaseLigaturesAndPunctuationFold)
         {"naïve Noël", "naive noel"}, {"ﬁn", "fin"},           {"1\u00a0000", "1 000"},
         {"Ångström", "angstrom"},   {"ΣΟΦΙΑ", "σοφια"},        {"e\u0301te\u0301", "ete"},  // combining accents
         {"a\tb\nc", "a b c"},       {"", ""},                  {"déjà-vu\u2013là", "deja-vu-la"},
+        {"\U0001D15E", "\U0001D157"},  // a note outside the first plane: its parts read as pairs
     };
     for (const auto& c : cas)
         EXPECT_EQ(fctPlier(QString::fromUtf8(c.texte)), std::string(c.plie)) << c.texte;
