@@ -218,7 +218,7 @@ void suivre(const Changement& c)
         index.perimer();
         return;
     }
-    for (const auto [table, indexee] : {std::pair(TableChangee::Contact, TableIndexee::Contact),
+    for (const auto& [table, indexee] : {std::pair(TableChangee::Contact, TableIndexee::Contact),
                                         std::pair(TableChangee::Rendezvous, TableIndexee::Rendezvous)}) {
         const ChangementsTable& t = c.de(table);
         for (int slot : t.ajoutes)

@@ -228,8 +228,9 @@ TEST_F(FichiersReelsTest, DatesPastTheYear9999AreSkippedNotStoredAsYear10000)
     const int dernier = trouverRV(QStringLiteral("Dernier jour"));
     ASSERT_NE(dernier, 0);
     EXPECT_EQ(tabRendezvous[dernier].Date, QStringLiteral("31/12/9999"));
-    if (QDateTime(QDate(9999, 12, 31), QTime(23, 30), QTimeZone("America/Los_Angeles")).toLocalTime().date().year() > 9999)
+    if (QDateTime(QDate(9999, 12, 31), QTime(23, 30), QTimeZone("America/Los_Angeles")).toLocalTime().date().year() > 9999) {
         EXPECT_TRUE(r.message.contains(QStringLiteral("date hors des années 1 à 9999"))) << r.message.toStdString();
+    }
 }
 
 // A repeated event is one appointment with its rule: no file can make the
