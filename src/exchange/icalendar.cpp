@@ -13,6 +13,7 @@
 #include "store/horaires.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "store/occurrences.h"
 
 #include <QTimeZone>
 
@@ -248,12 +249,13 @@ ResultatExport fctExporterAgenda()
     const Remplacements remplaces = remplacements();
     pourChaqueRendezvous([&](int k) {
         const Rendezvous& rv = tabRendezvous[k];
-        const QDate jour = fctTexteDate(rv.Date);
-        const QTime debut = lireHeure(rv.Heure_debut);
-        if (!jour.isValid() || !debut.isValid()) {
+        const std::optional<QDateTime> lu = fctDebutExact(rv);
+        if (!lu) {
             r.remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
             return;
         }
+        const QDate jour = lu->date();
+        const QTime debut = lu->time();
         const Horaire* h = horaireDe(k);
         icaltimezone* zone = zoneDe(h);
         ajouterZone(cal.get(), zone, zonesEcrites);

@@ -240,6 +240,11 @@ bool unJourDansLaPlage(icalrecurrencetype regle, const icaltimetype& dtDebut, co
 
 } // namespace
 
+QDate fctJourRendezvous(const Rendezvous& rv)
+{
+    return fctTexteDate(rv.Date);
+}
+
 bool fctLireDebut(const Rendezvous& rv, QDate& jour, QTime& heure)
 {
     jour = fctTexteDate(rv.Date);

@@ -33,6 +33,9 @@ struct Occurrence {
     bool operator==(const Occurrence&) const = default;
 };
 
+// The day an appointment starts as its day text says it; invalid when the
+// text is not a date.
+QDate fctJourRendezvous(const Rendezvous& rv);
 // The start of an appointment as its texts say it, in local time; none when
 // the day is not a date or the start hour is not an hour of the day (such a
 // stored row is kept but no view can show it).
