@@ -198,6 +198,26 @@ void subMonterSchema(Base& base, int version)
     base.executer(("PRAGMA user_version = " + QByteArray::number(VERSION_SCHEMA)).constData());
 }
 
+void subLireHoraires(Base& base)
+{
+    std::vector<std::pair<qint64, QString>> lus;
+    Requete r = base.preparer((QByteArray("SELECT Id, Horaire FROM ") + IDENTITE_RENDEZVOUS.nom
+                               + " WHERE Horaire IS NOT NULL AND Horaire <> '' ORDER BY Id")
+                                  .constData());
+    while (r.suivante())
+        if (qint64 cle = 0; r.entier(0, cle))
+            lus.emplace_back(cle, r.texte(1));
+    if (lus.empty())
+        return;
+    for (int k = 1; k <= dernierRendezvous; ++k) {
+        const qint64 cle = tabRendezvous[k].Id_rendezvous;
+        const auto it = std::lower_bound(lus.begin(), lus.end(), cle,
+                                         [](const auto& l, qint64 c) { return l.first < c; });
+        if (it != lus.end() && it->first == cle)
+            tabRendezvous[k].identite.Horaire = it->second;
+    }
+}
+
 void subLireIdentites(Base& base)
 {
     lireIdentites(base, IDENTITE_CONTACT.nom, TABLE_CONTACT, tabContact, dernierContact);

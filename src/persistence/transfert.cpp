@@ -13,6 +13,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "store/textes.h"
+#include "store/occurrences.h"
 
 #include <QFileInfo>
 
@@ -80,9 +81,10 @@ void chargerContacts(Base& base)
 // Today's appointments whose start hour is not yet past count for the alert.
 bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCourante)
 {
-    const QDate date = fctTexteDate(rv.Date);
-    return date.isValid() && date == aujourdhui
-           && fctValeurEntete(fctChamp(rv.Heure_debut, 1, QStringLiteral(":"))) >= heureCourante;
+    // Counted as the views show it: an hour of the day not yet past.
+    QDate jour;
+    QTime heure;
+    return fctLireDebut(rv, jour, heure) && jour == aujourdhui && heure.hour() >= heureCourante;
 }
 
 void chargerRendezvous(Base& base)

@@ -8,6 +8,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "store/textes.h"
+#include "store/occurrences.h"
 
 #include <initializer_list>
 #include <unordered_map>
@@ -79,9 +80,9 @@ FicheIndexee fctFicheRendezvous(const Rendezvous& rv, int slotContact, std::stri
     FicheIndexee f;
     f.presente = true;
     f.slotContact = slotContact;
-    const QDate jour = fctTexteDate(rv.Date);
+    const QDate jour = fctJourRendezvous(rv);
     f.jour = jour.isValid() ? jour.toJulianDay() : 0;
-    f.heure = fctHeure(rv.Heure_debut);
+    f.heure = fctHeureRendezvous(rv);
     if (!descriptionUtf8.empty()) {
         // The title from the table (cut as the table keeps it), the description from the database.
         static std::string titre;
