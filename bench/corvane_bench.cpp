@@ -294,12 +294,17 @@ void save_one_change_large(benchmark::State& state)
 }
 BENCHMARK(save_one_change_large)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same one-row change with bare SQLite on the same file.
+// The same one-row change with bare SQLite on the same file. The title
+// differs at each step, as in the program's benchmark: a row written with
+// the values it already holds leaves its page untouched, and the commit then
+// writes nothing to the disk.
 void save_one_row_raw_sqlite(benchmark::State& state)
 {
     const std::string chemin = cheminGrand().toStdString();
     const std::string texte = "Réunion de suivi du projet, nouvelle version";
+    int n = 0;
     for (auto _ : state) {
+        const std::string titre = "Réunion de suivi, version " + std::to_string(++n);
         sqlite3* db = nullptr;
         sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -309,6 +314,7 @@ void save_one_row_raw_sqlite(benchmark::State& state)
                            -1, &s, nullptr);
         for (int c = 1; c <= 5; ++c)
             sqlite3_bind_text(s, c, texte.data(), static_cast<int>(texte.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 4, titre.data(), static_cast<int>(titre.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 6, 1);
         sqlite3_bind_int(s, 7, 1);
         sqlite3_bind_int(s, 8, 50000);
