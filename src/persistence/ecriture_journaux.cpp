@@ -69,9 +69,11 @@ public:
         : base_(base), decrite_(decrite), compagne_(compagne)
     {
     }
-    void ecrit(const Fiche& f, qint64 cle)
+    void ecrit(const Fiche& f, qint64 cle, bool nouvelle)
     {
         if (!compagne_)
+            return;
+        if (!nouvelle && change(f, cle))
             return;
         if (!ecrire_)
             ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
@@ -100,6 +102,25 @@ public:
     }
 
 private:
+    // A changed record keeps its UID: its row is rewritten in place, and the
+    // UIDs' index is left alone. False when it has no row with that UID yet
+    // (a record from before identities): the insert makes it.
+    bool change(const Fiche& f, qint64 cle)
+    {
+        if (!changer_)
+            changer_.emplace(base_.preparer((QByteArray("UPDATE ") + compagne_->nom
+                                             + " SET Modifie = ?1, Proprietes = ?2, Horaire = ?3"
+                                               " WHERE Id = ?4 AND Uid = ?5")
+                                                .constData()));
+        const Identite& i = f.identite;
+        changer_->lierEntier(1, i.Modifie);
+        changer_->lierTexte(2, i.Proprietes);
+        changer_->lierTexte(3, i.Horaire);
+        changer_->lierEntier(4, cle);
+        changer_->lierTexte(5, uid(f, cle));
+        changer_->executer();
+        return base_.lignesModifiees() == 1;
+    }
     QString uid(const Fiche& f, qint64 cle) const
     {
         return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
@@ -107,7 +128,7 @@ private:
     Base& base_;
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
-    std::optional<Requete> ecrire_, oublier_, tombe_;
+    std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
 };
 
 template <typename Fiche>
@@ -135,7 +156,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
             ins.reinitialiser();
             clesAjoutees[slot] = rowid;
             ecrits.emplace_back(slot, LigneChargee{rowid, e});
-            identites.ecrit(table[slot], rowid);
+            identites.ecrit(table[slot], rowid, true);
         }
     }
     // A record noted twice is written once.
@@ -175,7 +196,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         upd.suivante();
         upd.reinitialiser();
         ecrits.emplace_back(slot, LigneChargee{l.rowid, e});
-        identites.ecrit(rec, rec.*decrite.champCle);
+        identites.ecrit(rec, rec.*decrite.champCle, false);
     }
 }
 
