@@ -60,7 +60,7 @@ LigneChargee ligneLue(const Requete& r, int n)
     return {rowid, r.empreinte(n)};
 }
 
-void chargerContacts(Base& base)
+void chargerContacts(Base& base, TextesPartages& partages)
 {
     const SqlTable& sql = sqlDe(TABLE_CONTACT);
     Requete r = base.preparer(sql.lecture.constData());
@@ -72,7 +72,7 @@ void chargerContacts(Base& base)
         }
         if (dernierContact > 0 && tabContact[dernierContact].Id_contact >= cle)
             contactsCharges.clesCroissantes = false;
-        lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
+        lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact], &partages);
         noterLigne(lignesContact, dernierContact, ligneLue(r, sql.nbLues));
     }
 }
@@ -85,7 +85,7 @@ bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCo
            && fctValeurEntete(fctChamp(rv.Heure_debut, 1, QStringLiteral(":"))) >= heureCourante;
 }
 
-void chargerRendezvous(Base& base)
+void chargerRendezvous(Base& base, TextesPartages& partages)
 {
     const SqlTable& sql = sqlDe(TABLE_RENDEZVOUS);
     Requete r = base.preparer(sql.lecture.constData());
@@ -98,7 +98,7 @@ void chargerRendezvous(Base& base)
             continue;
         }
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
-        lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
+        lireFiche<TABLE_RENDEZVOUS>(r, cle, rv, &partages);
         noterLigne(lignesRendezvous, dernierRendezvous, ligneLue(r, sql.nbLues));
         rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
@@ -141,9 +141,15 @@ ResultatTransfert charger()
             t.emplace(base);
         exigerTables(base);
         contactsCharges = {};
-        chargerContacts(base);
+        {
+            TextesPartages partages;
+            chargerContacts(base, partages);
+        }
         contactsCharges.nombre = dernierContact;
-        chargerRendezvous(base);
+        {
+            TextesPartages partages;
+            chargerRendezvous(base, partages);
+        }
         if (examen.toutesPresentes)
             subLireIdentites(base);
         if (ecriture) {
