@@ -7,6 +7,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 
 void FrmPrincipal::ecouterChangements()
@@ -24,7 +25,7 @@ void FrmPrincipal::ecouterChangements()
 void subRafraichirVue()
 {
     subJourSemaine();
-    switch (iMenuActif) {
+    switch (navigation().panneau()) {
     case 1:
         subRemplirContacts();
         break;

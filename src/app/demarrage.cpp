@@ -1,5 +1,6 @@
 // Start-up, single instance and shutdown of the main window.
 #include "app/demarrage.h"
+#include "app/actions.h"
 #include "store/textes.h"
 #include "agenda/vue.h"
 #include "ui/frm_chargement.h"
@@ -53,6 +54,8 @@ void FrmPrincipal::demanderFermeture()
 
 void FrmPrincipal::Form_Load()
 {
+    // The menus work from the start: the tray's is up during the load.
+    installerActions();
     if (platform::ligneCommande() == QStringLiteral("-debut"))
         demanderFermeture();
     subAccrocher();

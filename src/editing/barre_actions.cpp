@@ -1,6 +1,7 @@
 // The action bar under the agenda and under the contacts list, and the
 // wiring of the entry panels' buttons.
 #include "editing/barre_actions.h"
+#include "editing/commandes.h"
 #include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
@@ -11,6 +12,7 @@
 #include "widgets/saisie.h"
 #include "platform/services.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 #include "agenda/navigation.h"
@@ -44,42 +46,11 @@ bool subConfirmerSupprimerContact(int listIndex)
 
 void FrmPrincipal::imgBAction_Click(int index)
 {
-    panneauOuvert = true;
-    const bool contactChoisi = lstFContact->listIndex() >= 0 && nbContacts > 0;
-    switch (index) {
-    case ACTION_AJOUTER_RV:
-        subOuvrirAjoutRVPanneau();
-        break;
-    case ACTION_SUPPRIMER_RV:
-        panneauOuvert = false;
-        subConfirmerSupprimerRV(rvSelectionne);
-        break;
-    case ACTION_MODIFIER_RV:
-        if (rvSelectionne != 0) {
-            subOuvrirPanneau(pctMenuModifRV);
-            subModifierRV(false, rvSelectionne);
-        }
-        break;
-    case ACTION_VOIR_RV:
-        subVoirRendezvous(rvSelectionne);
-        break;
-    case ACTION_AJOUTER_CONTACT:
-        subOuvrirContact(false);
-        break;
-    case ACTION_SUPPRIMER_CONTACT:
-        subConfirmerSupprimerContact(contactChoisi ? lstFContact->listIndex() : -1);
-        subRafraichirVue();
-        break;
-    case ACTION_MODIFIER_CONTACT:
-        if (contactChoisi)
-            subOuvrirContact(true);
-        break;
-    case ACTION_VOIR_CONTACT:
-        subVoirContactLigne(contactChoisi ? lstFContact->listIndex() : -1);
-        break;
-    default:
-        break;
+    if (const Commande* commande = commandeDuBouton(index)) {
+        declencher(*commande);
+        return;
     }
+    ajouterRVALHeure();
 }
 
 void FrmPrincipal::connecterSaisie()

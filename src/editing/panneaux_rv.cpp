@@ -13,6 +13,7 @@
 #include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
 
@@ -150,9 +151,9 @@ void subOuvrirAjoutRVPanneau()
     subOuvrirPanneau(f.pctMenuAjoutRV);
     subPreparerAjoutRV();
     f.dtpFAjout_Date->setTexte(fctDateTexte(jourSelectionne()));
-    f.dtpFAjout_Heure1->setTexte(fctHeureEntiere(heureSelectionnee));
-    if (heureSelectionnee + 1 <= 23)
-        f.dtpFAjout_Heure2->setTexte(fctHeureEntiere(heureSelectionnee + 1));
+    f.dtpFAjout_Heure1->setTexte(fctHeureEntiere(navigation().heure()));
+    if (navigation().heure() + 1 <= 23)
+        f.dtpFAjout_Heure2->setTexte(fctHeureEntiere(navigation().heure() + 1));
     else
         f.dtpFAjout_Heure2->setTime(QTime(23, 59));
 }

@@ -8,6 +8,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/noms_controles.h"
+#include "ui/navigation.h"
 #include "ui/numeros.h"
 
 #include "widgets/calendrier_mois.h"
@@ -234,6 +235,13 @@ void FrmPrincipal::construirePanneaux()
     // The days holding an appointment, an occurrence of a series or a part
     // of one over several days are in bold.
     Calendrier->setJoursMarques([](const QDate& jour) { return !occurrencesDuJour(jour).empty(); });
+    // The calendar shows the navigation's day; a click on it is read back
+    // by its handler.
+    navigation().setJour(Calendrier->selectedDate());
+    connect(&navigation(), &Navigation::change, Calendrier, [this] {
+        if (navigation().jour().isValid() && navigation().jour() != Calendrier->selectedDate())
+            Calendrier->setSelectedDate(navigation().jour());
+    });
     connect(Calendrier, &platform::CalendrierMois::dateClick, this, [this] { Calendrier_DateClick(); });
     connect(Calendrier, &platform::CalendrierMois::mouseMove, this, [this] { subAfficherCalendrier(true); });
 }

@@ -8,6 +8,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -50,7 +51,7 @@ protected:
     void choisirLigne(const QString& texte) { f().lstFContact->setListIndex(ligne(texte)); }
     void saisirRV(const QString& titre, const QString& contact = TEXTE_AUCUN_CONTACT)
     {
-        heureSelectionnee = 14;
+        navigation().setHeure(14);
         f().imgBAction_Click(0);
         f().txtFAjout_Titre->setTexte(titre);
         f().lstFAjout_ContactRV->setListIndex(f().lstFAjout_ContactRV->findText(contact));
@@ -163,15 +164,15 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
 
 TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDeleted)
 {
-    rvSelectionne = 2;
+    navigation().choisir(2);
     f().imgBAction_Click(2);
-    rvSelectionne = 1;  // the agenda's selection moves meanwhile
+    navigation().choisir(1);  // the agenda's selection moves meanwhile
     f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
     f().imgFModif_Bvalider_Click();
     EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Banque (rendez-vous)"));
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
 
-    rvSelectionne = 3;
+    navigation().choisir(3);
     f().imgBAction_Click(2);
     noterSuppressionRendezvous(3);  // from a menu, while the panel is open
     f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
@@ -215,7 +216,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     sql("UPDATE contact SET Nom = 'Le Gall', Prenom = 'Anne' WHERE Id_contact = 1");
     tabContact[1].Nom = QStringLiteral("Le Gall");
     tabContact[1].Prenom = QStringLiteral("Anne");
-    heureSelectionnee = 14;
+    navigation().setHeure(14);
     f().imgBAction_Click(0);
     f().txtFAjout_Titre->setTexte(QStringLiteral("Avec la seconde"));
     int seconde = -1;
@@ -225,7 +226,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     f().lstFAjout_ContactRV->setListIndex(seconde);
     f().imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 2);
-    rvSelectionne = dernierRendezvous;
+    navigation().choisir(dernierRendezvous);
     f().imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->listIndex(), seconde);
 }
@@ -237,11 +238,11 @@ TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
     saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
     f().imgFAjout_Bajouter_Click();
     const int rv = dernierRendezvous;
-    rvSelectionne = rv;
+    navigation().choisir(rv);
     f().imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Contact->text(), QStringLiteral("avec Neuf Contact"));
     f().imgFVoir_Bvalider_Click();
-    rvSelectionne = rv;
+    navigation().choisir(rv);
     f().imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Neuf Contact"));
     f().imgFModif_BAnnuler_Click();
@@ -344,7 +345,7 @@ TEST_F(EditionTest, AppointmentValidationAndContactsAddedThisRun)
 
 TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
 {
-    rvSelectionne = 1;
+    navigation().choisir(1);
     f().imgBAction_Click(2);
     EXPECT_EQ(rvEnModification, 1);
     EXPECT_EQ(f().txtFModif_Titre->texte(), QStringLiteral("Dentiste"));
@@ -358,7 +359,7 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     EXPECT_EQ(tabRendezvous[1].Id_contact, 0);
     EXPECT_EQ(journalRendezvous.modifie.entrees, Colonne{1});
     EXPECT_EQ(rvEnModification, 0);
-    EXPECT_EQ(rvSelectionne, 0);
+    EXPECT_EQ(navigation().selection().slot, 0);
 
     // A stored priority outside 0..2 shows as "Faible" and is kept unless validated.
     tabRendezvous[3].Priorite = 7;
@@ -393,7 +394,7 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
         {1, "avec Zola Emile", "Moyenne"}, {2, "Le contact n'existe plus !", "Faible"},
         {3, "Aucun Contact", "Haute"}};
     for (const auto& c : cas) {
-        rvSelectionne = c.slot;
+        navigation().choisir(c.slot);
         f().imgBAction_Click(3);
         EXPECT_EQ(f().lblFVoir_Contact->text(), QString::fromUtf8(c.contact));
         EXPECT_EQ(f().lblFVoir_Priorite->text(), QString::fromUtf8(c.priorite));
@@ -409,7 +410,7 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
 
 TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
 {
-    heureSelectionnee = 23;
+    navigation().setHeure(23);
     f().imgBAction_Click(0);
     EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
     EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
@@ -422,12 +423,12 @@ TEST_F(EditionTest, ActionBarDeleteAsksAndTouchesOnlyTheSelectedAppointment)
 {
     f().imgBAction_Click(1);
     EXPECT_TRUE(messages.empty());  // nothing selected: nothing asked
-    rvSelectionne = 2;
+    navigation().choisir(2);
     reponses = {platform::Reponse::Non};
     f().imgBAction_Click(1);
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
     EXPECT_FALSE(tabRendezvous[2].estSupprime);
-    rvSelectionne = 2;
+    navigation().choisir(2);
     reponses = {platform::Reponse::Oui};
     f().imgBAction_Click(1);
     EXPECT_TRUE(tabRendezvous[2].estSupprime);
@@ -460,7 +461,7 @@ TEST_F(EditionTest, ChangesReachTheFileAtQuit)
     f().imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Réunion"), QStringLiteral("Zola Emile"));
     f().imgFAjout_Bajouter_Click();
-    rvSelectionne = 3;
+    navigation().choisir(3);
     reponses = {platform::Reponse::Oui};
     f().imgBAction_Click(1);
     quitterApplication = true;

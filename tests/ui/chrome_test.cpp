@@ -2,6 +2,7 @@
 #include "widgets/saisie.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
@@ -70,19 +71,19 @@ TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
 TEST_F(ChromeTest, MainButtonsOpenAndCloseTheirPanels)
 {
     f().imgMenuPrincipal_Click(1);
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(panneauxVisibles(), 1);
     f().imgMenuPrincipal_Click(2);
-    EXPECT_EQ(iMenuActif, 3);
+    EXPECT_EQ(navigation().panneau(), 3);
     EXPECT_TRUE(f().pctMenu[3]->isVisible());
     EXPECT_EQ(panneauxVisibles(), 1);
-    rvSelectionne = 4;
-    heureSelectionnee = 15;
+    navigation().choisir(4);
+    navigation().setHeure(15);
     f().imgMenuPrincipal_Click(2);
-    EXPECT_EQ(iMenuActif, 0);
+    EXPECT_EQ(navigation().panneau(), 0);
     EXPECT_EQ(panneauxVisibles(), 0);
-    EXPECT_EQ(rvSelectionne, 0);  // every click clears the agenda selection
-    EXPECT_EQ(heureSelectionnee, 8);
+    EXPECT_EQ(navigation().selection().slot, 0);  // every click clears the agenda selection
+    EXPECT_EQ(navigation().heure(), 8);
 }
 
 TEST_F(ChromeTest, EntryPanelsStayInFrontAndCloseTogether)

@@ -4,6 +4,7 @@
 #include "widgets/saisie.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "app/clavier.h"
 #include "ui/frm_principal.h"
@@ -78,7 +79,7 @@ TEST_F(ClavierTest, TabFollowsReadingOrderOverWhatTheMouseReaches)
     // The contacts panel covers the day strip: Tab no longer stops there.
     ASSERT_TRUE(allerA("Mes Contacts"));
     touche(Qt::Key_Space);
-    EXPECT_EQ(iMenuActif, 1);
+    EXPECT_EQ(navigation().panneau(), 1);
     const QList<QWidget*> contacts = fctOrdreFocus();
     EXPECT_FALSE(contacts.contains(f().imgChoixJour[0]));
     EXPECT_TRUE(contacts.contains(f().lstFContact));
@@ -112,7 +113,7 @@ TEST_F(ClavierTest, AgendaKeys)
     rendreFocus();
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[8]);
     touche(Qt::Key_Down);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[9]);
     touche(Qt::Key_Return);  // shows the 9:00 appointment
     ASSERT_TRUE(f().pctMenuVoirRV->isVisible());
@@ -125,7 +126,7 @@ TEST_F(ClavierTest, AgendaKeys)
     const QDate jour = jourSelectionne();
     touche(Qt::Key_Right);
     EXPECT_EQ(jourSelectionne(), jour.addDays(1));
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     touche(Qt::Key_PageUp);
     touche(Qt::Key_PageUp);
     EXPECT_EQ(jourSelectionne(), jour.addDays(-1));
@@ -134,7 +135,7 @@ TEST_F(ClavierTest, AgendaKeys)
 
     touche(Qt::Key_Menu);
     EXPECT_EQ(menusAffiches.value(menusAffiches.size() - 1), QStringLiteral("Menu RV"));
-    EXPECT_EQ(rvSelectionne, 1);
+    EXPECT_EQ(navigation().selection().slot, 1);
 
     touche(Qt::Key_Down);
     reponses = {platform::Reponse::Non};
@@ -247,7 +248,7 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Heure_debut.left(5), QStringLiteral("14:30"));
     EXPECT_FALSE(f().pctMenuAjoutRV->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[14]);  // back on the row it was opened from
-    EXPECT_EQ(heureSelectionnee, 14);
+    EXPECT_EQ(navigation().heure(), 14);
 
     touche(Qt::Key_Insert);
     ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
@@ -295,9 +296,9 @@ TEST_F(ClavierTest, PlanningArrowsAndReturn)
     touche(Qt::Key_Right);
     touche(Qt::Key_Down);
     EXPECT_NE(QApplication::focusWidget(), depart);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     touche(Qt::Key_Return);
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[9]);
 }
 
