@@ -56,7 +56,7 @@ void subOuvrirMenu(int numero)
     f.imgMenuPrincipal[numero - 1]->setPicture(f.imgResMenuPrincipal[2 * numero - 1]);
 }
 
-void FrmPrincipal::imgMenuPrincipal_Click(int index)
+void imgMenuPrincipal_Click(int index)
 {
     const int numero = index + 1;
     subCacherMenus(true);

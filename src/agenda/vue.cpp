@@ -10,18 +10,6 @@
 #include "ui/navigation.h"
 #include "ui/frm_principal.h"
 
-void FrmPrincipal::ecouterChangements()
-{
-    // Direct, so the view is redrawn at the instant of the change, before
-    // the operation's caller goes on.
-    connect(&changements(), &Changements::tablesChangees, this,
-            [this] {
-                subRafraichirVue();
-                Calendrier->actualiserMarques();
-            },
-            Qt::DirectConnection);
-}
-
 void subRafraichirVue()
 {
     subJourSemaine();

@@ -112,11 +112,3 @@ void FrmPrincipal::lstFContact_MouseDown(Qt::MouseButton bouton)
     else if (nbContacts == 0)
         platform::fenetres().afficherMenu(frmMenu->rubMenu3b, mapToGlobal(QPoint(100, 115)));
 }
-
-void FrmPrincipal::survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire,
-                                const QPixmap& repos)
-{
-    bouton->setPicture(dessus);
-    if (partenaire)
-        partenaire->setPicture(repos);
-}

@@ -80,7 +80,6 @@ FrmPrincipal::FrmPrincipal()
 
     Timer_NewRV = new Minuterie(3000, false, this);
     connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
-    ecouterChangements();
     garderDevant();
 }
 
@@ -143,7 +142,6 @@ void FrmPrincipal::construireFond()
     connect(imgMinimizer, &Controle::mouseMove, this,
             [this] { imgMinimizer->setPicture(imgResMinimizer[0]); });
     for (int k = 0; k < 3; ++k) {
-        connect(imgMenuPrincipal[k], &Controle::click, this, [this, k] { imgMenuPrincipal_Click(k); });
         connect(imgMenuPrincipal[k], &Controle::mouseMove, this,
                 [this, k] { imgMenuPrincipal_MouseMove(k); });
     }
@@ -390,12 +388,13 @@ void FrmPrincipal::construireSaisie()
     saisieConstruite_ = true;
     construirePanneauxContact();
     construirePanneauxRV();
-    connecterSaisie();
+    connecterSurvolSaisie();
     subNommerControlesSaisie(*this);
     if (!strAujourdhui.isEmpty()) {
         dtpFModif_Date->setTexte(strAujourdhui);
         dtpFAjout_Date->setTexte(strAujourdhui);
     }
+    emit saisieConstruite();
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* e)

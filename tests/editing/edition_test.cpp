@@ -13,6 +13,7 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
+#include "editing/barre_actions.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
 
     void saisirContact(const QString& nom, const QString& prenom, const QString& societe = {})
     {
-        f().imgBAction_Click(4);
+        imgBAction_Click(4);
         f().txtFContact_Text[1]->setTexte(nom);
         f().txtFContact_Text[2]->setTexte(prenom);
         f().txtFContact_Text[0]->setTexte(societe);
@@ -52,7 +53,7 @@ protected:
     void saisirRV(const QString& titre, const QString& contact = TEXTE_AUCUN_CONTACT)
     {
         navigation().setHeure(14);
-        f().imgBAction_Click(0);
+        imgBAction_Click(0);
         f().txtFAjout_Titre->setTexte(titre);
         f().lstFAjout_ContactRV->setListIndex(f().lstFAjout_ContactRV->findText(contact));
     }
@@ -104,7 +105,7 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
 {
     // "Le Gall Anne" names slots 2 and 3; the list shows the text twice.
     choisirLigne("Le Gall Anne");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     EXPECT_TRUE(modeModifContact);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le Gall"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Brest"));
@@ -116,13 +117,13 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
 
     choisirLigne("Zola Emile");
     reponses = {platform::Reponse::Non};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_EQ(messages.back().texte, QStringLiteral("Voulez-vous vraiment supprimer le contact ?"));
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un contact ?"));
     EXPECT_FALSE(tabContact[4].estSupprime);
     choisirLigne("Zola Emile");
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_TRUE(tabContact[4].estSupprime);
     EXPECT_EQ(journalContact.supprime.entrees, Colonne{4});
     // Its two appointments lose their link, without a journal entry.
@@ -137,10 +138,10 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     // The list redraws (menu strip, tray menu) and selects its first line
     // while the panel is open: the change still goes to the contact it shows.
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     subOuvrirMenu(1);
-    f().imgMenuPrincipal_Click(0);
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     ASSERT_EQ(f().lstFContact->listIndex(), 0);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
     f().imgFAM_Bvalider_Click();
@@ -153,7 +154,7 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     // Deleted from a menu while its panel was open: what was typed is kept
     // as a contact of its own.
     choisirLigne("Dupont Jean");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     noterSuppressionContact(1);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Quimper"));
     f().imgFAM_Bvalider_Click();
@@ -165,7 +166,7 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
 TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDeleted)
 {
     navigation().choisir(2);
-    f().imgBAction_Click(2);
+    imgBAction_Click(2);
     navigation().choisir(1);  // the agenda's selection moves meanwhile
     f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
     f().imgFModif_Bvalider_Click();
@@ -173,7 +174,7 @@ TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDele
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
 
     navigation().choisir(3);
-    f().imgBAction_Click(2);
+    imgBAction_Click(2);
     noterSuppressionRendezvous(3);  // from a menu, while the panel is open
     f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
     f().imgFModif_Bvalider_Click();
@@ -192,7 +193,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
             lignesJumelles.push_back(i);
     ASSERT_EQ(lignesJumelles.size(), 2u);
     f().lstFContact->setListIndex(lignesJumelles[1]);
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Vannes"));
     f().imgFAM_Bvalider_Click();
@@ -200,14 +201,14 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     EXPECT_TRUE(tabContact[2].Ville.isEmpty());
 
     f().lstFContact->setListIndex(lignesJumelles[1]);
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[5]->text(), QString());
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral(" Vannes"));
     f().imgFCVoir_Bvalider_Click();
 
     f().lstFContact->setListIndex(lignesJumelles[1]);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_TRUE(tabContact[3].estSupprime);
     EXPECT_FALSE(tabContact[2].estSupprime);
 
@@ -217,7 +218,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     tabContact[1].Nom = QStringLiteral("Le Gall");
     tabContact[1].Prenom = QStringLiteral("Anne");
     navigation().setHeure(14);
-    f().imgBAction_Click(0);
+    imgBAction_Click(0);
     f().txtFAjout_Titre->setTexte(QStringLiteral("Avec la seconde"));
     int seconde = -1;
     for (int i = 0; i < f().lstFAjout_ContactRV->nombre(); ++i)
@@ -227,7 +228,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     f().imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 2);
     navigation().choisir(dernierRendezvous);
-    f().imgBAction_Click(2);
+    imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->listIndex(), seconde);
 }
 
@@ -239,11 +240,11 @@ TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
     f().imgFAjout_Bajouter_Click();
     const int rv = dernierRendezvous;
     navigation().choisir(rv);
-    f().imgBAction_Click(3);
+    imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Contact->text(), QStringLiteral("avec Neuf Contact"));
     f().imgFVoir_Bvalider_Click();
     navigation().choisir(rv);
-    f().imgBAction_Click(2);
+    imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Neuf Contact"));
     f().imgFModif_BAnnuler_Click();
     quitterApplication = true;
@@ -259,7 +260,7 @@ TEST_F(EditionTest, ChangingOneFieldLeavesLongStoredFieldsWhole)
     tabContact[4].Societe = QString(80, u's');
     tabContact[4].Note = QString(400, u'n');
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
     f().imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
@@ -274,7 +275,7 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
     tabContact[1].CP = QStringLiteral("29200");
     tabContact[1].Note = QStringLiteral("Appeler le matin");
     choisirLigne("Dupont Jean");
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Société : ACME"));
     EXPECT_EQ(f().lblFContact_Text[1]->text(), QStringLiteral("Dupont Jean"));
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral("29200 "));
@@ -282,7 +283,7 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
     EXPECT_TRUE(f().txtFContactVoir_Text->isReadOnly());
     f().imgFCVoir_Bvalider_Click();
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Zola Emile"));
     EXPECT_TRUE(f().lblFContact_Text[1]->text().isEmpty());
 }
@@ -300,7 +301,7 @@ TEST_F(EditionTest, ContactListRightClickOpensTheRightMenu)
     // Without contacts the bar's delete, modify and view do nothing.
     const auto avant = journalContact;
     for (int i : {5, 6, 7})
-        f().imgBAction_Click(i);
+        imgBAction_Click(i);
     EXPECT_EQ(journalContact, avant);
     EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
 }
@@ -346,7 +347,7 @@ TEST_F(EditionTest, AppointmentValidationAndContactsAddedThisRun)
 TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
 {
     navigation().choisir(1);
-    f().imgBAction_Click(2);
+    imgBAction_Click(2);
     EXPECT_EQ(rvEnModification, 1);
     EXPECT_EQ(f().txtFModif_Titre->texte(), QStringLiteral("Dentiste"));
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Zola Emile"));
@@ -395,7 +396,7 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
         {3, "Aucun Contact", "Haute"}};
     for (const auto& c : cas) {
         navigation().choisir(c.slot);
-        f().imgBAction_Click(3);
+        imgBAction_Click(3);
         EXPECT_EQ(f().lblFVoir_Contact->text(), QString::fromUtf8(c.contact));
         EXPECT_EQ(f().lblFVoir_Priorite->text(), QString::fromUtf8(c.priorite));
         EXPECT_TRUE(f().txtFVoir_Description->isReadOnly());
@@ -404,14 +405,14 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
     EXPECT_EQ(f().lblFVoir_Heure2->text(), QStringLiteral("10:00:00"));
     // No end time: nothing shows, not a lone ":00".
     tabRendezvous[3].Heure_fin.clear();
-    f().imgBAction_Click(3);
+    imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Heure2->text(), QString());
 }
 
 TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
 {
     navigation().setHeure(23);
-    f().imgBAction_Click(0);
+    imgBAction_Click(0);
     EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
     EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
     f().dtpFAjout_Heure2->setTexte(QStringLiteral("16:45"));
@@ -421,16 +422,16 @@ TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
 
 TEST_F(EditionTest, ActionBarDeleteAsksAndTouchesOnlyTheSelectedAppointment)
 {
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_TRUE(messages.empty());  // nothing selected: nothing asked
     navigation().choisir(2);
     reponses = {platform::Reponse::Non};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
     EXPECT_FALSE(tabRendezvous[2].estSupprime);
     navigation().choisir(2);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_TRUE(tabRendezvous[2].estSupprime);
     EXPECT_EQ(journalRendezvous.supprime.entrees, Colonne{2});
     EXPECT_EQ(journalContact, Journal{});
@@ -463,7 +464,7 @@ TEST_F(EditionTest, ChangesReachTheFileAtQuit)
     f().imgFAjout_Bajouter_Click();
     navigation().choisir(3);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     quitterApplication = true;
     f().demanderFermeture();
     EXPECT_EQ(lignes("SELECT Nom FROM contact WHERE Id_contact = 5"), QStringList{"Martin"});

@@ -57,7 +57,7 @@ TEST_F(ChromeTest, HoverRuleResetsOnlyWhenTheMemberChanges)
 
 TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
 {
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     survoler(f().imgBFermer);
     EXPECT_TRUE(montre(f().imgBFermer, f().imgResBFermer[1]));
     survoler(f().pctMenu[3]);
@@ -70,16 +70,16 @@ TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
 
 TEST_F(ChromeTest, MainButtonsOpenAndCloseTheirPanels)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(panneauxVisibles(), 1);
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     EXPECT_EQ(navigation().panneau(), 3);
     EXPECT_TRUE(f().pctMenu[3]->isVisible());
     EXPECT_EQ(panneauxVisibles(), 1);
     navigation().choisir(4);
     navigation().setHeure(15);
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     EXPECT_EQ(navigation().panneau(), 0);
     EXPECT_EQ(panneauxVisibles(), 0);
     EXPECT_EQ(navigation().selection().slot, 0);  // every click clears the agenda selection
@@ -91,7 +91,7 @@ TEST_F(ChromeTest, EntryPanelsStayInFrontAndCloseTogether)
     panneauOuvert = true;
     subOuvrirPanneau(f().pctMenuVoirContact);
     EXPECT_EQ(f().pctMenuVoirContact->x(), 1);
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     EXPECT_TRUE(f().pctMenuVoirContact->isVisible());
     QWidget* devant = f().childAt(100, 200);
     EXPECT_TRUE(devant == f().pctMenuVoirContact || f().pctMenuVoirContact->isAncestorOf(devant));

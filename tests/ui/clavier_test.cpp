@@ -1,3 +1,4 @@
+#include "agenda/navigation.h"
 #include "agenda/vue.h"
 #include "widgets/calendrier_mois.h"
 #include "widgets/liste_triee.h"
@@ -109,7 +110,7 @@ TEST_F(ClavierTest, TheFocusedControlIsWhatTheAccessibilityTreeReports)
 
 TEST_F(ClavierTest, AgendaKeys)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[8]);
     touche(Qt::Key_Down);
@@ -147,15 +148,15 @@ TEST_F(ClavierTest, AgendaKeys)
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
 
     // Double click on a row shows it too.
-    f().imgMenuPrincipal_Click(1);
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     QTest::mouseDClick(f().lblAgendaTitre[9], Qt::LeftButton);
     EXPECT_TRUE(f().pctMenuVoirRV->isVisible());
 }
 
 TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     touche(Qt::Key_Down);  // 9:00: Dentiste, and Banque behind the row's arrow
     ASSERT_TRUE(f().imgFlecheBasAgenda[9]->isVisible());
@@ -184,7 +185,7 @@ TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
 // as it does when reached with Tab.
 TEST_F(ClavierTest, DigitsTypedAfterAClickFillTheFieldFromItsStart)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     touche(Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
@@ -210,7 +211,7 @@ TEST_F(ClavierTest, DigitsTypedAfterAClickFillTheFieldFromItsStart)
 
 TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     for (int i = 0; i < 6; ++i)
         touche(Qt::Key_Down);  // 14:00
@@ -259,7 +260,7 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
 
 TEST_F(ClavierTest, ContactsListKeys)
 {
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     ListeTriee* liste = f().lstFContact;
     liste->setFocus(Qt::TabFocusReason);
     taper("d");
@@ -289,7 +290,7 @@ TEST_F(ClavierTest, ContactsListKeys)
 
 TEST_F(ClavierTest, PlanningArrowsAndReturn)
 {
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     rendreFocus();
     const QWidget* depart = QApplication::focusWidget();
     ASSERT_NE(depart, nullptr);
@@ -304,7 +305,7 @@ TEST_F(ClavierTest, PlanningArrowsAndReturn)
 
 TEST_F(ClavierTest, TheCalendarFromTheKeyboard)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     const QDate jour = jourSelectionne();
     f().lblMenuCalendrier->setFocus(Qt::TabFocusReason);
     touche(Qt::Key_Space);
