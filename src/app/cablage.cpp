@@ -3,6 +3,8 @@
 #include "agenda/navigation.h"
 #include "agenda/vue.h"
 #include "editing/barre_actions.h"
+#include "editing/panneaux_contact.h"
+#include "editing/panneaux_rv.h"
 #include "store/changements.h"
 #include "ui/frm_principal.h"
 #include "widgets/calendrier_mois.h"
@@ -16,19 +18,19 @@ namespace {
 
 void cablerSaisie(FrmPrincipal& f)
 {
-    QObject::connect(f.imgFAM_Bvalider, &Controle::click, &f, &FrmPrincipal::imgFAM_Bvalider_Click);
-    QObject::connect(f.imgFAM_BAnnuler, &Controle::click, &f, &FrmPrincipal::imgFAM_BAnnuler_Click);
-    QObject::connect(f.imgFCVoir_Bvalider, &Controle::click, &f, &FrmPrincipal::imgFCVoir_Bvalider_Click);
-    QObject::connect(f.imgFAjout_Bajouter, &Controle::click, &f, &FrmPrincipal::imgFAjout_Bajouter_Click);
-    QObject::connect(f.imgFAjout_BAnnuler, &Controle::click, &f, &FrmPrincipal::imgFAjout_BAnnuler_Click);
-    QObject::connect(f.imgFModif_Bvalider, &Controle::click, &f, &FrmPrincipal::imgFModif_Bvalider_Click);
-    QObject::connect(f.imgFModif_BAnnuler, &Controle::click, &f, &FrmPrincipal::imgFModif_BAnnuler_Click);
-    QObject::connect(f.imgFVoir_Bvalider, &Controle::click, &f, &FrmPrincipal::imgFVoir_Bvalider_Click);
-    QObject::connect(f.lstFContact, &ListeTriee::mouseDown, &f, &FrmPrincipal::lstFContact_MouseDown);
+    QObject::connect(f.imgFAM_Bvalider, &Controle::click, &f, &imgFAM_Bvalider_Click);
+    QObject::connect(f.imgFAM_BAnnuler, &Controle::click, &f, &imgFAM_BAnnuler_Click);
+    QObject::connect(f.imgFCVoir_Bvalider, &Controle::click, &f, &imgFCVoir_Bvalider_Click);
+    QObject::connect(f.imgFAjout_Bajouter, &Controle::click, &f, &imgFAjout_Bajouter_Click);
+    QObject::connect(f.imgFAjout_BAnnuler, &Controle::click, &f, &imgFAjout_BAnnuler_Click);
+    QObject::connect(f.imgFModif_Bvalider, &Controle::click, &f, &imgFModif_Bvalider_Click);
+    QObject::connect(f.imgFModif_BAnnuler, &Controle::click, &f, &imgFModif_BAnnuler_Click);
+    QObject::connect(f.imgFVoir_Bvalider, &Controle::click, &f, &imgFVoir_Bvalider_Click);
+    QObject::connect(f.lstFContact, &ListeTriee::mouseDown, &f, &lstFContact_MouseDown);
     QObject::connect(f.dtpFAjout_Heure1, &QTimeEdit::timeChanged, &f,
-                     [&f] { f.dtpHeure1_Change(f.dtpFAjout_Heure1, f.dtpFAjout_Heure2); });
+                     [&f] { dtpHeure1_Change(f.dtpFAjout_Heure1, f.dtpFAjout_Heure2); });
     QObject::connect(f.dtpFModif_Heure1, &QTimeEdit::timeChanged, &f,
-                     [&f] { f.dtpHeure1_Change(f.dtpFModif_Heure1, f.dtpFModif_Heure2); });
+                     [&f] { dtpHeure1_Change(f.dtpFModif_Heure1, f.dtpFModif_Heure2); });
 }
 
 } // namespace

@@ -163,16 +163,6 @@ public:
     void connecterLignes();
 
     // Editing
-    void imgFAM_Bvalider_Click();
-    void imgFAM_BAnnuler_Click();
-    void imgFCVoir_Bvalider_Click();
-    void lstFContact_MouseDown(Qt::MouseButton bouton);
-    void imgFAjout_Bajouter_Click();
-    void imgFAjout_BAnnuler_Click();
-    void imgFModif_Bvalider_Click();
-    void imgFModif_BAnnuler_Click();
-    void imgFVoir_Bvalider_Click();
-    void dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin);
     // Hover look of an entry-panel button and its partner.
     void survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire, const QPixmap& repos);
 

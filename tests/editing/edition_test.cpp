@@ -62,7 +62,7 @@ protected:
 TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
 {
     saisirContact("Dupont", "");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
     EXPECT_EQ(messages[0].titre, QStringLiteral("Attention !"));
@@ -71,14 +71,14 @@ TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Dupont"));
 
     f().txtFContact_Text[2]->setTexte(QStringLiteral("Jean"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact existe déjà !"));
     EXPECT_EQ(dernierContact, 4);
     EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
     EXPECT_TRUE(f().txtFContact_Text[1]->texte().isEmpty());
 
     saisirContact("DUPONT", "Jean");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(dernierContact, 5);
     EXPECT_EQ(journalContact.ajoute.entrees, Colonne{5});
     EXPECT_TRUE(tabContact[5].estNouveau);
@@ -93,7 +93,7 @@ TEST_F(EditionTest, CompanyAndNoteAreCutAndWrittenBackIntoTheirBoxes)
     for (const auto& c : cas) {
         saisirContact(QStringLiteral("Nom%1").arg(n++), "P", QString(c.societe, u's'));
         f().txtFContact_Text[12]->setTexte(QString(c.note, u'n'));
-        f().imgFAM_Bvalider_Click();
+        imgFAM_Bvalider_Click();
         const Contact& k = tabContact[dernierContact];
         EXPECT_EQ(k.Societe.size(), c.societeGardee);
         EXPECT_EQ(k.Note.size(), c.noteGardee);
@@ -109,7 +109,7 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
     EXPECT_TRUE(modeModifContact);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le Gall"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Brest"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[2].Ville, QStringLiteral("Brest"));
     EXPECT_TRUE(tabContact[3].Ville.isEmpty());
     EXPECT_EQ(journalContact.modifie.entrees, Colonne{2});
@@ -144,7 +144,7 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     imgMenuPrincipal_Click(0);
     ASSERT_EQ(f().lstFContact->listIndex(), 0);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
     EXPECT_EQ(tabContact[4].Nom, QStringLiteral("Zola"));
     EXPECT_EQ(tabContact[1].Nom, QStringLiteral("Dupont"));
@@ -157,7 +157,7 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     imgBAction_Click(6);
     noterSuppressionContact(1);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Quimper"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     ASSERT_EQ(dernierContact, 5);
     EXPECT_EQ(tabContact[5].Nom, QStringLiteral("Dupont"));
     EXPECT_EQ(tabContact[5].Ville, QStringLiteral("Quimper"));
@@ -169,7 +169,7 @@ TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDele
     imgBAction_Click(2);
     navigation().choisir(1);  // the agenda's selection moves meanwhile
     f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Banque (rendez-vous)"));
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
 
@@ -177,7 +177,7 @@ TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDele
     imgBAction_Click(2);
     noterSuppressionRendezvous(3);  // from a menu, while the panel is open
     f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     ASSERT_EQ(dernierRendezvous, 4);
     EXPECT_EQ(tabRendezvous[4].Titre, QStringLiteral("Courses du samedi"));
     EXPECT_EQ(tabRendezvous[4].Date, QStringLiteral("06/03/2004"));
@@ -196,7 +196,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     imgBAction_Click(6);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Vannes"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[3].Ville, QStringLiteral("Vannes"));
     EXPECT_TRUE(tabContact[2].Ville.isEmpty());
 
@@ -204,7 +204,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[5]->text(), QString());
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral(" Vannes"));
-    f().imgFCVoir_Bvalider_Click();
+    imgFCVoir_Bvalider_Click();
 
     f().lstFContact->setListIndex(lignesJumelles[1]);
     reponses = {platform::Reponse::Oui};
@@ -225,7 +225,7 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
         if (f().lstFAjout_ContactRV->element(i) == QStringLiteral("Le Gall Anne"))
             seconde = i;
     f().lstFAjout_ContactRV->setListIndex(seconde);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 2);
     navigation().choisir(dernierRendezvous);
     imgBAction_Click(2);
@@ -235,18 +235,18 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
 TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
 {
     saisirContact("Neuf", "Contact");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     const int rv = dernierRendezvous;
     navigation().choisir(rv);
     imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Contact->text(), QStringLiteral("avec Neuf Contact"));
-    f().imgFVoir_Bvalider_Click();
+    imgFVoir_Bvalider_Click();
     navigation().choisir(rv);
     imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Neuf Contact"));
-    f().imgFModif_BAnnuler_Click();
+    imgFModif_BAnnuler_Click();
     quitterApplication = true;
     f().demanderFermeture();
     EXPECT_EQ(lignes("SELECT c.Nom FROM rendezvous r JOIN contact c ON c.Id_contact = r.Id_contact"
@@ -262,7 +262,7 @@ TEST_F(EditionTest, ChangingOneFieldLeavesLongStoredFieldsWhole)
     choisirLigne("Zola Emile");
     imgBAction_Click(6);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
     EXPECT_EQ(tabContact[4].Adresse1.size(), 40000);
     EXPECT_EQ(tabContact[4].Societe.size(), 80);
@@ -281,7 +281,7 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral("29200 "));
     EXPECT_EQ(f().txtFContactVoir_Text->texte(), QStringLiteral("Appeler le matin"));
     EXPECT_TRUE(f().txtFContactVoir_Text->isReadOnly());
-    f().imgFCVoir_Bvalider_Click();
+    imgFCVoir_Bvalider_Click();
     choisirLigne("Zola Emile");
     imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Zola Emile"));
@@ -291,12 +291,12 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
 TEST_F(EditionTest, ContactListRightClickOpensTheRightMenu)
 {
     choisirLigne("Zola Emile");
-    f().lstFContact_MouseDown(Qt::RightButton);
+    lstFContact_MouseDown(Qt::RightButton);
     EXPECT_EQ(menusAffiches, QStringList{"Menu Contact"});
     for (int k = 1; k <= dernierContact; ++k)
         tabContact[k].estSupprime = true;
     subRafraichirVue();
-    f().lstFContact_MouseDown(Qt::RightButton);
+    lstFContact_MouseDown(Qt::RightButton);
     EXPECT_EQ(menusAffiches.last(), QStringLiteral("Menu Contact 2"));
     // Without contacts the bar's delete, modify and view do nothing.
     const auto avant = journalContact;
@@ -314,7 +314,7 @@ TEST_F(EditionTest, AppointmentAddReadsThePanelWithItsCutsAndLink)
     EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("05/03/2004"));
     f().txtFAjout_Desciption->setTexte(QString(250, u'd'));
     f().lstFAjout_PrioriteRV->setListIndex(2);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     ASSERT_EQ(dernierRendezvous, 4);
     const Rendezvous& rv = tabRendezvous[4];
     EXPECT_EQ(rv.Titre, QString(57, u't') + "...");
@@ -331,16 +331,16 @@ TEST_F(EditionTest, AppointmentAddReadsThePanelWithItsCutsAndLink)
 TEST_F(EditionTest, AppointmentValidationAndContactsAddedThisRun)
 {
     saisirRV(QString());
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(messages.back().texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
     EXPECT_TRUE(f().pctMenuAjoutRV->isVisibleTo(&f()));
     EXPECT_EQ(dernierRendezvous, 3);
 
     saisirContact("Neuf", "Contact");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
     EXPECT_EQ(f().lstFAjout_ContactRV->element(0), TEXTE_AUCUN_CONTACT);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 0);  // it has no identifier yet
 }
 
@@ -355,7 +355,7 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     EXPECT_EQ(f().dtpFModif_Heure1->texte(), QStringLiteral("10:00:00"));
     f().txtFModif_Titre->setTexte(QStringLiteral("Dentiste (contrôle)"));
     f().lstFModif_ContactRV->setListIndex(0);
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste (contrôle)"));
     EXPECT_EQ(tabRendezvous[1].Id_contact, 0);
     EXPECT_EQ(journalRendezvous.modifie.entrees, Colonne{1});
@@ -366,7 +366,7 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     tabRendezvous[3].Priorite = 7;
     subModifierRV(false, 3);
     EXPECT_EQ(f().lstFModif_PrioriteRV->currentText(), QStringLiteral("Faible"));
-    f().imgFModif_BAnnuler_Click();
+    imgFModif_BAnnuler_Click();
     EXPECT_EQ(tabRendezvous[3].Priorite, 7);
     subModifierRV(true, 0);  // slot 0 changes nothing
     EXPECT_EQ(journalRendezvous.modifie.nb(), 1);
@@ -380,7 +380,7 @@ TEST_F(EditionTest, AMovedAppointmentShowsOnItsNewDayOnly)
     ASSERT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
     subModifierRV(false, 1);
     f().dtpFModif_Date->setTexte(QStringLiteral("06/03/2004"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_TRUE(f().lblAgendaTitre[10]->text().isEmpty());
     setJourSelectionne(QDate(2004, 3, 6));
     subRafraichirVue();
@@ -443,14 +443,14 @@ TEST_F(EditionTest, TablesTakeNewRecordsPastTheOldSizes)
     dernierContact = 2000;
     const auto avant = messages.size();
     saisirContact("Nouveau", "Venu");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(messages.size(), avant);
     EXPECT_EQ(tabContact[2001].Nom, QStringLiteral("Nouveau"));
     EXPECT_EQ(journalContact.ajoute.entrees, Colonne{2001});
 
     dernierRendezvous = 1000;
     saisirRV(QStringLiteral("Un de plus"));
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(messages.size(), avant);
     EXPECT_EQ(tabRendezvous[1001].Titre, QStringLiteral("Un de plus"));
     EXPECT_EQ(journalRendezvous.ajoute.entrees, Colonne{1001});
@@ -459,9 +459,9 @@ TEST_F(EditionTest, TablesTakeNewRecordsPastTheOldSizes)
 TEST_F(EditionTest, ChangesReachTheFileAtQuit)
 {
     saisirContact("Martin", "Paul");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Réunion"), QStringLiteral("Zola Emile"));
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     navigation().choisir(3);
     reponses = {platform::Reponse::Oui};
     imgBAction_Click(1);
