@@ -7,6 +7,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 
 namespace {
@@ -57,8 +58,8 @@ QString fctNomLigneAgenda(int heure, const QString& titre, int priorite, bool au
 void subInitAgenda()
 {
     FrmPrincipal& f = *frmPrincipal;
-    rvSelectionne = 0;
-    heureSelectionnee = 8;
+    navigation().choisir(0);
+    navigation().setHeure(8);
     for (int h = 0; h <= 23; ++h)
         f.imgFlechePointAgenda[h]->setPicture(f.imgResVide.image());
 }

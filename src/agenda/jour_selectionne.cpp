@@ -1,21 +1,23 @@
-// The selected day: held by the month calendar, moved by days.
+// The selected day: held by the navigation state, shown by the month
+// calendar, moved by days.
 #include "agenda/jour_selectionne.h"
 #include "agenda/vue.h"
 
 #include "store/textes.h"
 #include "ui/etat_fenetre.h"
 #include "ui/frm_principal.h"
+#include "ui/navigation.h"
 
 #include "widgets/calendrier_mois.h"
 
 QDate jourSelectionne()
 {
-    return frmPrincipal->Calendrier->selectedDate();
+    return navigation().jour();
 }
 
 void setJourSelectionne(const QDate& jour)
 {
-    frmPrincipal->Calendrier->setSelectedDate(jour);
+    navigation().setJour(jour);  // the calendar follows
 }
 
 void subDecalerJour(int decalage, bool sansRafraichir)

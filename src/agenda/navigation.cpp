@@ -4,6 +4,7 @@
 
 #include "agenda/vue.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 
 #include "widgets/calendrier_mois.h"
 #include "ui/chrome.h"
@@ -11,7 +12,7 @@
 void subCacherMenus(bool garder)
 {
     if (!garder)
-        iMenuActif = 0;
+        navigation().setPanneau(0);
     for (int n = 1; n <= 3; ++n)
         frmPrincipal->pctMenu[n]->hide();
 }
@@ -44,7 +45,7 @@ void subOuvrirMenu(int numero)
 {
     FrmPrincipal& f = *frmPrincipal;
     subCacherMenus(true);
-    iMenuActif = numero;
+    navigation().setPanneau(numero);
     f.pctMenu[numero]->show();
     for (Controle* p : {f.pctMenuAjoutRV, f.pctMenuModifRV, f.pctMenuVoirRV, f.pctMenuAMContact,
                         f.pctMenuVoirContact})
@@ -55,11 +56,11 @@ void subOuvrirMenu(int numero)
     f.imgMenuPrincipal[numero - 1]->setPicture(f.imgResMenuPrincipal[2 * numero - 1]);
 }
 
-void FrmPrincipal::imgMenuPrincipal_Click(int index)
+void imgMenuPrincipal_Click(int index)
 {
     const int numero = index + 1;
     subCacherMenus(true);
-    if (iMenuActif == numero)
+    if (navigation().panneau() == numero)
         subCacherMenus(false);
     else
         subOuvrirMenu(numero);

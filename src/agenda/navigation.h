@@ -12,3 +12,6 @@ void subFermerPanneaux();
 void subOuvrirPanneau(Controle* panneau);
 // Shows main panel n as the current one, with its button selected.
 void subOuvrirMenu(int numero);
+// A click on the menu strip's button index: opens its panel, or closes it
+// when it is the one open.
+void imgMenuPrincipal_Click(int index);

@@ -7,24 +7,13 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
-
-void FrmPrincipal::ecouterChangements()
-{
-    // Direct, so the view is redrawn at the instant of the change, before
-    // the operation's caller goes on.
-    connect(&changements(), &Changements::tablesChangees, this,
-            [this] {
-                subRafraichirVue();
-                Calendrier->actualiserMarques();
-            },
-            Qt::DirectConnection);
-}
 
 void subRafraichirVue()
 {
     subJourSemaine();
-    switch (iMenuActif) {
+    switch (navigation().panneau()) {
     case 1:
         subRemplirContacts();
         break;

@@ -13,7 +13,10 @@
 #include "widgets/fenetres.h"
 #include "widgets/liste_triee.h"
 #include "platform/services.h"
+#include "editing/commandes.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
+#include "tray/commandes.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
@@ -110,7 +113,7 @@ int colonneCourante = 0;  // planning cell with the focus; 0 = the selected week
 
 int heureCourante()
 {
-    return std::clamp(heureSelectionnee, 0, 23);
+    return std::clamp(navigation().heure(), 0, 23);
 }
 
 int colonneFocus()
@@ -214,30 +217,30 @@ bool toucheAgenda(int h, QKeyEvent* k)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        subVoirRendezvous(rvDeLigne(h));
+        navigation().choisir(rvDeLigne(h));
+        declencher(Commande::VoirRV);
         return true;
     case Qt::Key_Delete: {
-        const int slot = rvDeLigne(h);
-        rvSelectionne = slot;
-        subConfirmerSupprimerRV(slot);
+        navigation().choisir(rvDeLigne(h));
+        declencher(Commande::SupprimerRV);
         choisirLigne(h);
         return true;
     }
     case Qt::Key_Insert:
-        heureSelectionnee = h;
-        f.imgBAction_Click(ACTION_AJOUTER_RV);
+        navigation().setHeure(h);
+        ajouterRVALHeure();
         return true;
     default:
         break;
     }
     if (ctrl && k->key() == Qt::Key_N) {
-        heureSelectionnee = h;
-        f.imgBAction_Click(ACTION_AJOUTER_RV);
+        navigation().setHeure(h);
+        ajouterRVALHeure();
         return true;
     }
     if (menu) {
         f.lblAgendaTitre_MouseDown(h, Qt::LeftButton);
-        rvSelectionne = rvDeLigne(h);
+        navigation().choisir(rvDeLigne(h));
         f.subMenuRendezvous();
         platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblAgendaTitre[h]));
         return true;
@@ -270,9 +273,8 @@ bool toucheListe(int j, QKeyEvent* k)
         f.lblListeAgenda_DblClick(j);
         return true;
     case Qt::Key_Delete: {
-        const int slot = f.lblListeAgenda[j]->Tag.toInt();
-        rvSelectionne = slot;
-        subConfirmerSupprimerRV(slot);
+        navigation().choisir(f.lblListeAgenda[j]->Tag.toInt());
+        declencher(Commande::SupprimerRV);
         fermerListe();
         return true;
     }
@@ -283,8 +285,8 @@ bool toucheListe(int j, QKeyEvent* k)
         break;
     }
     if (menu) {
-        heureSelectionnee = f.iHeureListe;
-        rvSelectionne = f.lblListeAgenda[j]->Tag.toInt();
+        navigation().setHeure(f.iHeureListe);
+        navigation().choisir(f.lblListeAgenda[j]->Tag.toInt());
         f.subMenuRendezvous();
         platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblListeAgenda[j]));
         return true;
@@ -300,7 +302,7 @@ void choisirCellule(int col, int h)
     h = std::clamp(h, 0, 23);
     colonneCourante = col;
     frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-    heureSelectionnee = h;
+    navigation().setHeure(h);
     frmPrincipal->imgHeurePlanning[col][h]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -315,20 +317,20 @@ bool touchePlanning(int col, int h, QKeyEvent* k)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        frmMenu->menVoirRVPlaning_Click();
-        if (iMenuActif == 2)
+        menVoirRVPlaning_Click();
+        if (navigation().panneau() == 2)
             choisirLigne(h);
         return true;
     case Qt::Key_Insert:
         frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        frmMenu->subOuvrirAjoutRV(true);
+        subOuvrirAjoutRV(true);
         return true;
     default:
         break;
     }
     if ((k->modifiers() & Qt::ControlModifier) && k->key() == Qt::Key_N) {
         frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        frmMenu->subOuvrirAjoutRV(true);
+        subOuvrirAjoutRV(true);
         return true;
     }
     if (menu) {
@@ -348,20 +350,20 @@ bool toucheContacts(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        f.imgBAction_Click(ACTION_VOIR_CONTACT);
+        declencher(Commande::VoirContact);
         return true;
     case Qt::Key_Delete:
-        f.imgBAction_Click(ACTION_SUPPRIMER_CONTACT);
+        declencher(Commande::SupprimerContact);
         f.lstFContact->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Insert:
-        f.imgBAction_Click(ACTION_AJOUTER_CONTACT);
+        declencher(Commande::AjouterContact);
         return true;
     default:
         break;
     }
     if ((k->modifiers() & Qt::ControlModifier) && k->key() == Qt::Key_N) {
-        f.imgBAction_Click(ACTION_AJOUTER_CONTACT);
+        declencher(Commande::AjouterContact);
         return true;
     }
     if (menu) {
@@ -581,11 +583,11 @@ void rendreFocus()
     }
     focusAvantPanneau = nullptr;
     QWidget* cible = nullptr;
-    if (iMenuActif == 1)
+    if (navigation().panneau() == 1)
         cible = f.lstFContact;
-    else if (iMenuActif == 2)
+    else if (navigation().panneau() == 2)
         cible = f.lblAgendaTitre[heureCourante()];
-    else if (iMenuActif == 3)
+    else if (navigation().panneau() == 3)
         cible = f.imgHeurePlanning[colonneFocus()][heureCourante()];
     if (cible && atteignable(cible)) {
         cible->setFocus(Qt::OtherFocusReason);
@@ -627,12 +629,15 @@ void installerClavier()
         f.lblListeAgenda[j]->setFocusPolicy(Qt::StrongFocus);
     for (int h = 0; h <= 23; ++h) {
         f.lblAgendaTitre[h]->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] { subVoirRendezvous(rvDeLigne(h)); });
+        QObject::connect(f.lblAgendaTitre[h], &Controle::dblClick, clavier, [h] {
+            navigation().choisir(rvDeLigne(h));
+            declencher(Commande::VoirRV);
+        });
         for (int col = 1; col <= 7; ++col)
             f.imgHeurePlanning[col][h]->setFocusPolicy(Qt::StrongFocus);
     }
     QObject::connect(f.lstFContact, &QListWidget::itemDoubleClicked, clavier,
-                     [] { frmPrincipal->imgBAction_Click(ACTION_VOIR_CONTACT); });
+                     [] { declencher(Commande::VoirContact); });
     for (auto* zone : f.findChildren<QPlainTextEdit*>())
         zone->setTabChangesFocus(true);
     // The panels say when they open and close; the focus follows them.

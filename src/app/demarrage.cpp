@@ -1,5 +1,7 @@
 // Start-up, single instance and shutdown of the main window.
 #include "app/demarrage.h"
+#include "app/actions.h"
+#include "app/cablage.h"
 #include "store/textes.h"
 #include "agenda/vue.h"
 #include "ui/frm_chargement.h"
@@ -53,6 +55,10 @@ void FrmPrincipal::demanderFermeture()
 
 void FrmPrincipal::Form_Load()
 {
+    // The controls and menus work from the start: the tray's menu is up
+    // during the load.
+    cablerFenetre(*this);
+    installerActions();
     if (platform::ligneCommande() == QStringLiteral("-debut"))
         demanderFermeture();
     subAccrocher();

@@ -24,7 +24,7 @@ PanneauRecherche* panneau()
         if (t.genre == GenreTrouvaille::Contact)
             subAllerAContact(t.slot);
         else
-            subAllerARendezvous(t.slot, t.date);
+            allerA({t.slot, t.date});
     });
     QObject::connect(p, &PanneauRecherche::ferme, p, [] { rendreFocus(); });
     return p;

@@ -7,6 +7,7 @@
 #include "store/regles.h"
 #include "store/textes.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
 #include "widgets/liste_triee.h"
@@ -51,31 +52,27 @@ void subVoirContactLigne(int listIndex)
     subVoirContact(listIndex);
 }
 
-void subAllerARendezvous(int slot, const QDate& jour)
+void allerA(const Selection& selection)
 {
-    if (!frmPrincipal || !fctRendezvousVivant(slot))
+    if (!frmPrincipal || !fctRendezvousVivant(selection.slot))
         return;
     FrmPrincipal& f = *frmPrincipal;
-    subMontrerFenetrePrincipale();
-    f.construireSaisie();
-    if (jour.isValid())
-        setJourSelectionne(jour);
-    subOuvrirMenu(2);
-    const int heure = fctHeure(tabRendezvous[slot].Heure_debut);
-    if (heure >= 0 && heure <= 23) {
-        f.lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
-        // Closing the view comes back to the appointment's row.
-        f.lblAgendaTitre[heure]->setFocus(Qt::OtherFocusReason);
+    const bool surPlace = selection == navigation().selection() && !fenetreReduite && f.isVisible();
+    if (!surPlace) {
+        subMontrerFenetrePrincipale();
+        f.construireSaisie();
+        if (selection.date.isValid())
+            setJourSelectionne(selection.date);
+        subOuvrirMenu(PANNEAU_AGENDA);
+        const int heure = fctHeure(tabRendezvous[selection.slot].Heure_debut);
+        if (heure >= 0 && heure <= 23) {
+            f.lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
+            // Closing the view comes back to the appointment's row.
+            f.lblAgendaTitre[heure]->setFocus(Qt::OtherFocusReason);
+        }
     }
-    subVoirRendezvous(slot);
-}
-
-void subVoirRendezvous(int slot)
-{
-    if (!frmPrincipal || !fctRendezvousVivant(slot))
-        return;
-    rvSelectionne = slot;
+    navigation().setSelection(selection);
     panneauOuvert = true;
-    subOuvrirPanneau(frmPrincipal->pctMenuVoirRV);
-    subVoirRV(slot);
+    subOuvrirPanneau(f.pctMenuVoirRV);
+    subVoirRV(selection.slot);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/navigation.h"
+
 #include <QDate>
 
 // Going to a record from anywhere (a search result): the window comes
@@ -7,12 +9,14 @@
 
 // The contacts list, the contact's line selected, its view panel.
 void subAllerAContact(int slot);
-// The day agenda on jour, the appointment's hour selected, its view panel.
-void subAllerARendezvous(int slot, const QDate& jour);
-// Opens the view panel on the appointment of this slot, over the window as
-// it stands, and makes it the selected one. Nothing for a slot that holds no
-// live appointment. Every "show this appointment" comes here.
-void subVoirRendezvous(int slot);
+// Shows the appointment of the selection in its view panel, and makes it
+// the selected one. When it is the one already selected in the window on
+// screen (a row, a list entry), the view opens over the window as it
+// stands; otherwise (a reminder, a search result) the window comes forward
+// on the day agenda at the occurrence's day, its hour selected. Nothing for
+// a slot that holds no live appointment. Every "show this appointment"
+// comes here.
+void allerA(const Selection& selection);
 // Opens the view panel on the contact of this line of the contacts list;
 // nothing for -1. Every "show this contact" comes here.
 void subVoirContactLigne(int listIndex);

@@ -1,6 +1,6 @@
-// The action bar under the agenda and under the contacts list, and the
-// wiring of the entry panels' buttons.
+// The action bar under the agenda and under the contacts list.
 #include "editing/barre_actions.h"
+#include "editing/commandes.h"
 #include "editing/aller_a.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
@@ -11,6 +11,7 @@
 #include "widgets/saisie.h"
 #include "platform/services.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 #include "agenda/navigation.h"
@@ -42,78 +43,11 @@ bool subConfirmerSupprimerContact(int listIndex)
     return true;
 }
 
-void FrmPrincipal::imgBAction_Click(int index)
+void imgBAction_Click(int index)
 {
-    panneauOuvert = true;
-    const bool contactChoisi = lstFContact->listIndex() >= 0 && nbContacts > 0;
-    switch (index) {
-    case ACTION_AJOUTER_RV:
-        subOuvrirAjoutRVPanneau();
-        break;
-    case ACTION_SUPPRIMER_RV:
-        panneauOuvert = false;
-        subConfirmerSupprimerRV(rvSelectionne);
-        break;
-    case ACTION_MODIFIER_RV:
-        if (rvSelectionne != 0) {
-            subOuvrirPanneau(pctMenuModifRV);
-            subModifierRV(false, rvSelectionne);
-        }
-        break;
-    case ACTION_VOIR_RV:
-        subVoirRendezvous(rvSelectionne);
-        break;
-    case ACTION_AJOUTER_CONTACT:
-        subOuvrirContact(false);
-        break;
-    case ACTION_SUPPRIMER_CONTACT:
-        subConfirmerSupprimerContact(contactChoisi ? lstFContact->listIndex() : -1);
-        subRafraichirVue();
-        break;
-    case ACTION_MODIFIER_CONTACT:
-        if (contactChoisi)
-            subOuvrirContact(true);
-        break;
-    case ACTION_VOIR_CONTACT:
-        subVoirContactLigne(contactChoisi ? lstFContact->listIndex() : -1);
-        break;
-    default:
-        break;
+    if (const Commande* commande = commandeDuBouton(index)) {
+        declencher(*commande);
+        return;
     }
-}
-
-void FrmPrincipal::connecterSaisie()
-{
-    for (int i = 0; i < 8; ++i)
-        connect(imgBAction[i], &Controle::click, this, [this, i] { imgBAction_Click(i); });
-    connect(imgFAM_Bvalider, &Controle::click, this, &FrmPrincipal::imgFAM_Bvalider_Click);
-    connect(imgFAM_BAnnuler, &Controle::click, this, &FrmPrincipal::imgFAM_BAnnuler_Click);
-    connect(imgFCVoir_Bvalider, &Controle::click, this, &FrmPrincipal::imgFCVoir_Bvalider_Click);
-    connect(imgFAjout_Bajouter, &Controle::click, this, &FrmPrincipal::imgFAjout_Bajouter_Click);
-    connect(imgFAjout_BAnnuler, &Controle::click, this, &FrmPrincipal::imgFAjout_BAnnuler_Click);
-    connect(imgFModif_Bvalider, &Controle::click, this, &FrmPrincipal::imgFModif_Bvalider_Click);
-    connect(imgFModif_BAnnuler, &Controle::click, this, &FrmPrincipal::imgFModif_BAnnuler_Click);
-    connect(imgFVoir_Bvalider, &Controle::click, this, &FrmPrincipal::imgFVoir_Bvalider_Click);
-    connect(lstFContact, &ListeTriee::mouseDown, this, &FrmPrincipal::lstFContact_MouseDown);
-    connect(dtpFAjout_Heure1, &QTimeEdit::timeChanged, this,
-            [this] { dtpHeure1_Change(dtpFAjout_Heure1, dtpFAjout_Heure2); });
-    connect(dtpFModif_Heure1, &QTimeEdit::timeChanged, this,
-            [this] { dtpHeure1_Change(dtpFModif_Heure1, dtpFModif_Heure2); });
-
-    // Hover looks: a button and its partner in the same panel.
-    const struct { Controle* bouton; Banque* banque; Controle* partenaire; Banque* banquePartenaire; } paires[] = {
-        {imgFAjout_Bajouter, &imgResBAjouter, imgFAjout_BAnnuler, &imgResBAnnuler},
-        {imgFAjout_BAnnuler, &imgResBAnnuler, imgFAjout_Bajouter, &imgResBAjouter},
-        {imgFModif_Bvalider, &imgResBValider, imgFModif_BAnnuler, &imgResBAnnuler},
-        {imgFModif_BAnnuler, &imgResBAnnuler, imgFModif_Bvalider, &imgResBValider},
-        {imgFAM_Bvalider, &imgResBValider, imgFAM_BAnnuler, &imgResBAnnuler},
-        {imgFAM_BAnnuler, &imgResBAnnuler, imgFAM_Bvalider, &imgResBValider},
-        {imgFVoir_Bvalider, &imgResBValider, nullptr, nullptr},
-        {imgFCVoir_Bvalider, &imgResBValider, nullptr, nullptr},
-    };
-    for (const auto& p : paires)
-        connect(p.bouton, &Controle::mouseMove, this, [this, p] {
-            survolBouton(p.bouton, (*p.banque)[1], p.partenaire,
-                         p.banquePartenaire ? (*p.banquePartenaire)[0] : QPixmap());
-        });
+    ajouterRVALHeure();
 }

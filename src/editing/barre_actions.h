@@ -2,6 +2,9 @@
 
 // The action bar's commands, and the delete questions it shares with the menus.
 
+// A click on the action bar's button index (ui/numeros.h): its command.
+void imgBAction_Click(int index);
+
 bool fctConfirmerSuppressionRV();
 bool fctConfirmerSuppressionContact();
 

@@ -6,6 +6,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
@@ -46,7 +47,7 @@ void FrmPrincipal::imgChoixJour_Click(int index)
     const int d = index + 1;
     iJourSemaine = d;
     if (d != w)
-        subDecalerJour(d - w, iMenuActif == 3);
+        subDecalerJour(d - w, navigation().panneau() == 3);
     imgChoixJour[index]->setPicture(imgResChoixJour.image());
     subRafraichirVue();
     subInitAgenda();
@@ -79,6 +80,8 @@ void FrmPrincipal::subAfficherCalendrier(bool visible)
 
 void FrmPrincipal::Calendrier_DateClick()
 {
+    // The day the user picked becomes the navigation's.
+    navigation().setJour(Calendrier->selectedDate());
     for (int i = 0; i < 7; ++i)
         imgChoixJour[i]->setPicture(imgResVide.image());
     subInitAgenda();
@@ -97,10 +100,10 @@ void FrmPrincipal::lblAgendaTitre_MouseDown(int heure, Qt::MouseButton bouton)
 {
     subInitAgenda();
     imgFlechePointAgenda[heure]->setPicture(imgResFlechePointAgenda.image());
-    heureSelectionnee = heure;
+    navigation().setHeure(heure);
     if (bouton == Qt::RightButton) {
         const Controle* ligne = lblAgendaTitre[heure];
-        rvSelectionne = (!ligne->text().isEmpty() || !ligne->Tag.isEmpty()) ? ligne->Tag.toInt() : 0;
+        navigation().choisir((!ligne->text().isEmpty() || !ligne->Tag.isEmpty()) ? ligne->Tag.toInt() : 0);
         subMenuRendezvous();
         frmMenu->afficher(frmMenu->rubMenu);
     }
@@ -108,7 +111,7 @@ void FrmPrincipal::lblAgendaTitre_MouseDown(int heure, Qt::MouseButton bouton)
 
 void FrmPrincipal::subMenuRendezvous()
 {
-    const bool visible = rvSelectionne != 0;
+    const bool visible = navigation().selection().slot != 0;
     for (QAction* a : {frmMenu->menVoirRV, frmMenu->menModifRV, frmMenu->menSupprimerRV, frmMenu->menBarre2a})
         a->setVisible(visible);
     frmMenu->menAjouterRV->setVisible(true);
@@ -151,8 +154,8 @@ void FrmPrincipal::lblListeAgenda_MouseDown(int index, Qt::MouseButton bouton)
     const Controle* entree = lblListeAgenda[index];
     if ((!entree->text().isEmpty() || !entree->Tag.isEmpty()) && bouton == Qt::RightButton) {
         // The list's hour becomes the selected hour, so "add" proposes it.
-        heureSelectionnee = iHeureListe;
-        rvSelectionne = entree->Tag.toInt();
+        navigation().setHeure(iHeureListe);
+        navigation().choisir(entree->Tag.toInt());
         subMenuRendezvous();
         frmMenu->afficher(frmMenu->rubMenu);
     }
@@ -165,7 +168,8 @@ void FrmPrincipal::lblListeAgenda_DblClick(int index)
         return;
     subInitAgenda();
     imgFlechePointAgenda[iHeureListe]->setPicture(imgResFlechePointAgenda.image());
-    subVoirRendezvous(entree->Tag.toInt());
+    navigation().choisir(entree->Tag.toInt());
+    allerA(navigation().selection());
 }
 
 void FrmPrincipal::imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton)
@@ -173,7 +177,7 @@ void FrmPrincipal::imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseB
     subInitAgenda();
     const QString tag = imgHeurePlanning[colonne][heure]->Tag;
     iDecalageJour = static_cast<int>(std::lround(fctChamp(tag, 1, QStringLiteral("/")).toDouble()));
-    heureSelectionnee = static_cast<int>(std::lround(fctChamp(tag, 2, QStringLiteral("/")).toDouble()));
+    navigation().setHeure(static_cast<int>(std::lround(fctChamp(tag, 2, QStringLiteral("/")).toDouble())));
     if (bouton == Qt::RightButton)
         frmMenu->afficher(frmMenu->rubMenu2);
 }

@@ -17,6 +17,7 @@
 #include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 
 #include <optional>
@@ -120,6 +121,10 @@ std::optional<PorteeOccurrence> demanderPortee(const QString& titre)
 
 QDate fctJourOccurrence(int slot)
 {
+    // The occurrence the user chose, when this is the selected appointment.
+    const Selection choisie = navigation().selection();
+    if (choisie.slot == slot && choisie.date.isValid())
+        return choisie.date;
     const QDate jour = jourSelectionne();
     for (const Occurrence& o : occurrencesDuJour(jour))
         if (o.slot == slot)

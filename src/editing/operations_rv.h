@@ -11,7 +11,8 @@ void subAjouterRV();
 // false when the user cancelled there, the panel staying open.
 bool subModifierRV(bool save, int slot);
 void subSupprimerRV(int slot);
-// The day of the appointment's occurrence the user is on: the selected day
+// The day of the appointment's occurrence the user is on: the selected
+// occurrence's when it is the selected appointment, else the selected day
 // when one falls there, else its own first day.
 QDate fctJourOccurrence(int slot);
 // Asks, then deletes the appointment, or as much of a repeating one as the

@@ -64,10 +64,10 @@ void subOuvrirContact(bool modification)
     f.imgFContact_Titre->setPicture(f.imgResPctContact[modification ? 1 : 0]);
 }
 
-void FrmPrincipal::imgFAM_Bvalider_Click()
+void imgFAM_Bvalider_Click()
 {
-    const QString nom = txtFContact_Text[1]->texte();
-    const QString prenom = txtFContact_Text[2]->texte();
+    const QString nom = frmPrincipal->txtFContact_Text[1]->texte();
+    const QString prenom = frmPrincipal->txtFContact_Text[2]->texte();
     if (nom.isEmpty() || prenom.isEmpty()) {
         platform::messageBox(MSG_FORMULAIRE, platform::Boutons::OK, platform::Icone::Critique, TITRE_ATTENTION);
         return;
@@ -89,34 +89,27 @@ void FrmPrincipal::imgFAM_Bvalider_Click()
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFAM_BAnnuler_Click()
+void imgFAM_BAnnuler_Click()
 {
     modeModifContact = false;
     subViderContact(false);
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFCVoir_Bvalider_Click()
+void imgFCVoir_Bvalider_Click()
 {
     subViderContact(true);
     subFermerPanneaux();
 }
 
-void FrmPrincipal::lstFContact_MouseDown(Qt::MouseButton bouton)
+void lstFContact_MouseDown(Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton)
         return;
-    const int index = lstFContact->listIndex();
+    const FrmPrincipal& f = *frmPrincipal;
+    const int index = f.lstFContact->listIndex();
     if (nbContacts > 0 && index >= 0)
-        platform::fenetres().afficherMenu(frmMenu->rubMenu3, mapToGlobal(QPoint(100, 115 + 15 * index)));
+        platform::fenetres().afficherMenu(frmMenu->rubMenu3, f.mapToGlobal(QPoint(100, 115 + 15 * index)));
     else if (nbContacts == 0)
-        platform::fenetres().afficherMenu(frmMenu->rubMenu3b, mapToGlobal(QPoint(100, 115)));
-}
-
-void FrmPrincipal::survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire,
-                                const QPixmap& repos)
-{
-    bouton->setPicture(dessus);
-    if (partenaire)
-        partenaire->setPicture(repos);
+        platform::fenetres().afficherMenu(frmMenu->rubMenu3b, f.mapToGlobal(QPoint(100, 115)));
 }

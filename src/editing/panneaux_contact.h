@@ -2,6 +2,7 @@
 
 #include "store/records.h"
 
+#include <Qt>
 #include <array>
 
 // The contact's fields in the order of the entry panel's boxes
@@ -17,3 +18,9 @@ void subVoirContact(int listIndex);
 void subViderContact(bool panneauVoir);
 // Opens the entry panel to add a contact (true) or change the selected one.
 void subOuvrirContact(bool modification);
+
+// The contact panels' buttons and the list's right click.
+void imgFAM_Bvalider_Click();
+void imgFAM_BAnnuler_Click();
+void imgFCVoir_Bvalider_Click();
+void lstFContact_MouseDown(Qt::MouseButton bouton);

@@ -13,6 +13,7 @@
 #include "store/repetition.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
 
@@ -150,49 +151,49 @@ void subOuvrirAjoutRVPanneau()
     subOuvrirPanneau(f.pctMenuAjoutRV);
     subPreparerAjoutRV();
     f.dtpFAjout_Date->setTexte(fctDateTexte(jourSelectionne()));
-    f.dtpFAjout_Heure1->setTexte(fctHeureEntiere(heureSelectionnee));
-    if (heureSelectionnee + 1 <= 23)
-        f.dtpFAjout_Heure2->setTexte(fctHeureEntiere(heureSelectionnee + 1));
+    f.dtpFAjout_Heure1->setTexte(fctHeureEntiere(navigation().heure()));
+    if (navigation().heure() + 1 <= 23)
+        f.dtpFAjout_Heure2->setTexte(fctHeureEntiere(navigation().heure() + 1));
     else
         f.dtpFAjout_Heure2->setTime(QTime(23, 59));
 }
 
-void FrmPrincipal::imgFAjout_Bajouter_Click()
+void imgFAjout_Bajouter_Click()
 {
-    if (!panneauValide(txtFAjout_Titre))
+    if (!panneauValide(frmPrincipal->txtFAjout_Titre))
         return;
     subAjouterRV();
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFModif_Bvalider_Click()
+void imgFModif_Bvalider_Click()
 {
-    if (!panneauValide(txtFModif_Titre))
+    if (!panneauValide(frmPrincipal->txtFModif_Titre))
         return;
     if (!subModifierRV(true, rvEnModification))
         return;  // the question of a repeating one was cancelled: the panel stays
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFAjout_BAnnuler_Click()
+void imgFAjout_BAnnuler_Click()
 {
     subViderAjoutRV();
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFModif_BAnnuler_Click()
+void imgFModif_BAnnuler_Click()
 {
     subViderModifRV();
     subFermerPanneaux();
 }
 
-void FrmPrincipal::imgFVoir_Bvalider_Click()
+void imgFVoir_Bvalider_Click()
 {
     subViderVoirRV();
     subFermerPanneaux();
 }
 
-void FrmPrincipal::dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin)
+void dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin)
 {
     suivreDebut(fin, debut->heure());
 }

@@ -15,6 +15,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/premier_plan.h"
@@ -278,11 +279,11 @@ void subVoirRappel(int slot)
     if (!fctRendezvousVivant(slot)) {
         // Deleted since it was announced: the agenda, as it stands.
         subMontrerFenetrePrincipale();
-        if (iMenuActif != 2)
+        if (navigation().panneau() != 2)
             subOuvrirMenu(2);
         return;
     }
     // A series: the day of the occurrence announced.
     const QDateTime debut = fctDebutRappel(slot);
-    subAllerARendezvous(slot, debut.isValid() ? debut.date() : fctDateRendezvous(slot));
+    allerA({slot, debut.isValid() ? debut.date() : fctDateRendezvous(slot)});
 }

@@ -1,6 +1,6 @@
 // The commands of the popup menus.
 #include "tray/commandes.h"
-#include "editing/aller_a.h"
+#include "editing/commandes.h"
 #include "agenda/vue.h"
 #include "editing/operations_contact.h"
 #include "editing/operations_rv.h"
@@ -10,6 +10,7 @@
 #include "widgets/saisie.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_menu.h"
 #include "widgets/fenetres.h"
 #include "platform/services.h"
@@ -28,52 +29,35 @@
 #define CORVANE_SITE_WEB "corvane.html"
 #endif
 
-void FrmMenu::connecterCommandes()
+void installerCommandesMenus()
 {
-    connect(menOuvrirLogiciel, &QAction::triggered, this, [this] { menOuvrirLogiciel_Click(); });
-    connect(menSystrayQuitter, &QAction::triggered, this, [this] { menSystrayQuitter_Click(); });
-    connect(menMescontact, &QAction::triggered, this, [this] { menPanneau_Click(1); });
-    connect(menuRendezvous, &QAction::triggered, this, [this] { menPanneau_Click(2); });
-    connect(menPlanning, &QAction::triggered, this, [this] { menPanneau_Click(3); });
-    connect(menVoirRVPlaning, &QAction::triggered, this, [this] { menVoirRVPlaning_Click(); });
-    connect(menAproposde, &QAction::triggered, this, [] { afficherApropos(); });
-    connect(menAlerteRV, &QAction::triggered, this, [] { menAlerteRV_Click(); });
-    connect(menDemarrerwin, &QAction::triggered, this, [] { menDemarrerwin_Click(); });
-    connect(menVoirsiteweb, &QAction::triggered, this, [] { platform::fenetres().ouvrirUrl(fctAdresseSiteWeb()); });
-    connect(menEnvoyerMail, &QAction::triggered, this, [] { menEnvoyerMail_Click(); });
-    connect(menSystrayInserer, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
-    connect(menAjouterRV, &QAction::triggered, this, [this] { subOuvrirAjoutRV(false); });
-    connect(menAjouterRVPlanning, &QAction::triggered, this, [this] { subOuvrirAjoutRV(true); });
-    connect(menVoirRV, &QAction::triggered, this, [] { subVoirRendezvous(rvSelectionne); });
-    connect(menModifRV, &QAction::triggered, this, [] {
-        if (rvSelectionne == 0)
-            return;
-        panneauOuvert = true;
-        subOuvrirPanneau(frmPrincipal->pctMenuModifRV);
-        subModifierRV(false, rvSelectionne);
-    });
-    connect(menSupprimerRV, &QAction::triggered, this, [] {
-        subConfirmerSupprimerRV(rvSelectionne);
-    });
-    for (QAction* a : {menAjouterContact, menAjouterContact2})
-        connect(a, &QAction::triggered, this, [] { subOuvrirContact(false); });
-    connect(menSystrayAjouterContact, &QAction::triggered, this, [this] {
+    FrmMenu* m = frmMenu;
+    if (!m)
+        return;
+    QObject::connect(m->menOuvrirLogiciel, &QAction::triggered, m, [] { menOuvrirLogiciel_Click(); });
+    QObject::connect(m->menSystrayQuitter, &QAction::triggered, m, [] { menSystrayQuitter_Click(); });
+    QObject::connect(m->menMescontact, &QAction::triggered, m, [] { menPanneau_Click(1); });
+    QObject::connect(m->menuRendezvous, &QAction::triggered, m, [] { menPanneau_Click(2); });
+    QObject::connect(m->menPlanning, &QAction::triggered, m, [] { menPanneau_Click(3); });
+    QObject::connect(m->menVoirRVPlaning, &QAction::triggered, m, [] { menVoirRVPlaning_Click(); });
+    QObject::connect(m->menAproposde, &QAction::triggered, m, [] { afficherApropos(); });
+    QObject::connect(m->menAlerteRV, &QAction::triggered, m, [] { menAlerteRV_Click(); });
+    QObject::connect(m->menDemarrerwin, &QAction::triggered, m, [] { menDemarrerwin_Click(); });
+    QObject::connect(m->menVoirsiteweb, &QAction::triggered, m,
+                     [] { platform::fenetres().ouvrirUrl(fctAdresseSiteWeb()); });
+    QObject::connect(m->menEnvoyerMail, &QAction::triggered, m, [] { menEnvoyerMail_Click(); });
+    QObject::connect(m->menSystrayInserer, &QAction::triggered, m, [] { subOuvrirAjoutRV(false); });
+    QObject::connect(m->menAjouterRV, &QAction::triggered, m, [] { subOuvrirAjoutRV(false); });
+    QObject::connect(m->menAjouterRVPlanning, &QAction::triggered, m, [] { subOuvrirAjoutRV(true); });
+    // The commands on the selection (see, change, delete, add a contact)
+    // are wired with the action bar and the keys, in app/actions.cpp.
+    QObject::connect(m->menSystrayAjouterContact, &QAction::triggered, m, [] {
         // From the tray: the entry panel opens in front of a visible window.
-        subOuvrirContact(false);
+        declencher(Commande::AjouterContact);
         menOuvrirLogiciel_Click();
     });
-    connect(menModifContact, &QAction::triggered, this, [] {
-        if (frmPrincipal->lstFContact->listIndex() >= 0)
-            subOuvrirContact(true);
-    });
-    connect(menVoirContact, &QAction::triggered, this,
-            [] { subVoirContactLigne(frmPrincipal->lstFContact->listIndex()); });
-    connect(menSupprimerContact, &QAction::triggered, this, [] {
-        subConfirmerSupprimerContact(frmPrincipal->lstFContact->listIndex());
-        subRafraichirVue();
-    });
     // The import and export commands, after the described ones.
-    installerMenusEchange(*this);
+    installerMenusEchange(*m);
 }
 
 QUrl fctAdresseSiteWeb()
@@ -131,20 +115,20 @@ void menEnvoyerMail_Click()
     platform::fenetres().ouvrirUrl(QUrl(mailto, QUrl::StrictMode));
 }
 
-void FrmMenu::menOuvrirLogiciel_Click()
+void menOuvrirLogiciel_Click()
 {
     subMontrerFenetrePrincipale();
 }
 
-void FrmMenu::menSystrayQuitter_Click()
+void menSystrayQuitter_Click()
 {
     quitterApplication = true;
     frmPrincipal->demanderFermeture();
 }
 
-void FrmMenu::menPanneau_Click(int numero)
+void menPanneau_Click(int numero)
 {
-    if (iMenuActif == numero) {
+    if (navigation().panneau() == numero) {
         subCacherMenus(false);
     } else {
         subCacherMenus(true);
@@ -154,22 +138,22 @@ void FrmMenu::menPanneau_Click(int numero)
     subInitAgenda();
 }
 
-void FrmMenu::menVoirRVPlaning_Click()
+void menVoirRVPlaning_Click()
 {
-    if (iDecalageJour < -6 || iDecalageJour > 6 || heureSelectionnee < 0)
+    if (iDecalageJour < -6 || iDecalageJour > 6 || navigation().heure() < 0)
         return;
     FrmPrincipal& f = *frmPrincipal;
     subCacherMenus(true);
-    iMenuActif = 2;
+    navigation().setPanneau(2);
     f.pctMenu[2]->show();
     subDecalerJour(iDecalageJour, false);
     subRafraichirVue();
     f.imgMenuPrincipal[1]->setPicture(f.imgResMenuPrincipal[3]);
-    if (heureSelectionnee <= 23)
-        f.imgFlechePointAgenda[heureSelectionnee]->setPicture(f.imgResFlechePointAgenda.image());
+    if (navigation().heure() <= 23)
+        f.imgFlechePointAgenda[navigation().heure()]->setPicture(f.imgResFlechePointAgenda.image());
 }
 
-void FrmMenu::subOuvrirAjoutRV(bool depuisPlanning)
+void subOuvrirAjoutRV(bool depuisPlanning)
 {
     if (depuisPlanning) {
         subDecalerJour(iDecalageJour, false);
@@ -179,6 +163,6 @@ void FrmMenu::subOuvrirAjoutRV(bool depuisPlanning)
     subOuvrirAjoutRVPanneau();
     // The panel proposes 23:00 to 23:59 for the last hour; the selected hour
     // becomes 22, whose next hour is 23.
-    if (heureSelectionnee == 23)
-        heureSelectionnee = 22;
+    if (navigation().heure() == 23)
+        navigation().setHeure(22);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/services.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -121,7 +122,7 @@ void subInitImages()
         if (i <= 6 && i + 1 != iJourSemaine)
             f.imgChoixJour[i]->setPicture(f.imgResVide.image());
         f.imgBAction[i]->setPicture(f.imgResBAction[2 * genreAction(i)]);
-        if (i <= 2 && i + 1 != iMenuActif)
+        if (i <= 2 && i + 1 != navigation().panneau())
             f.imgMenuPrincipal[i]->setPicture(f.imgResMenuPrincipal[2 * i]);
         if (i <= 1)
             f.lblInfoRendezvous[i]->setUnderline(false);

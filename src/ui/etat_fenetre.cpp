@@ -2,10 +2,9 @@
 
 #include "ui/frm_chargement.h"
 #include "ui/frm_message.h"
+#include "ui/navigation.h"
 
 int nbContacts = 0;
-int rvSelectionne = 0;
-int heureSelectionnee = 0;
 int iDecalageJour = 0;
 int rvEnModification = 0;
 QDate jourRvEnModification;
@@ -19,7 +18,6 @@ bool fenetreReduite = false;
 bool panneauOuvert = false;
 bool sonDisponible = false;
 std::array<int, NB_GROUPES_SURVOL> survol{};
-int iMenuActif = 0;
 int iJourSemaine = 0;
 int essaisZoneNotification = 0;
 quintptr ancienneProcFenetre = 0;
@@ -27,8 +25,6 @@ quintptr ancienneProcFenetre = 0;
 void resetEtatFenetre()
 {
     nbContacts = 0;
-    rvSelectionne = 0;
-    heureSelectionnee = 0;
     iDecalageJour = 0;
     rvEnModification = 0;
     jourRvEnModification = QDate();
@@ -42,11 +38,11 @@ void resetEtatFenetre()
     panneauOuvert = false;
     sonDisponible = false;
     survol.fill(0);
-    iMenuActif = 0;
     iJourSemaine = 0;
     essaisZoneNotification = 0;
     ancienneProcFenetre = 0;
     FrmMessage::compteurClignotement = 0;
     FrmMessage::fermerBadge = false;
     FrmChargement::segmentAffiche = 0;
+    navigation().remettre();
 }

@@ -6,15 +6,13 @@
 
 #include <array>
 
-// The windows' state: what is selected and shown, the panels' and the
-// tray's flags, and how the run is ending. The data itself is in
+// The windows' state: the panels' and the tray's flags, and how the run is
+// ending (what is shown and selected is in ui/navigation.h). The data itself is in
 // store/state.h; nothing here is written to the diary.
 
 inline constexpr int NB_GROUPES_SURVOL = 13;
 
 extern int nbContacts;             // contacts shown in the list
-extern int rvSelectionne;
-extern int heureSelectionnee;
 extern int iDecalageJour;
 extern int rvEnModification;       // the appointment the change panel stores into
 extern QDate jourRvEnModification; // the day of its occurrence the panel was opened on
@@ -28,7 +26,6 @@ extern bool fenetreReduite;
 extern bool panneauOuvert;
 extern bool sonDisponible;
 extern std::array<int, NB_GROUPES_SURVOL> survol;
-extern int iMenuActif;
 extern int iJourSemaine;
 // Ticks spent waiting for a tray to show the icon in; 0 = not waiting yet.
 extern int essaisZoneNotification;

@@ -68,7 +68,9 @@ FrmMenu::FrmMenu()
     menEnvoyerMail = article(rubMenu3, QStringLiteral("Envoyer un email"));
 
     rubMenu3b = new QMenu(QStringLiteral("Menu Contact 2"));
-    menAjouterContact2 = article(rubMenu3b, QStringLiteral("Ajouter un contact"));
+    // The same command as in the contacts' menu: one action in both.
+    rubMenu3b->addAction(menAjouterContact);
+    menAjouterContact2 = menAjouterContact;
 
     // A screen reader announces an open menu by its name, then its items.
     rubSystray->setAccessibleName(QStringLiteral("Corvane"));
@@ -76,8 +78,6 @@ FrmMenu::FrmMenu()
     rubMenu2->setAccessibleName(QStringLiteral("Planning"));
     rubMenu3->setAccessibleName(QStringLiteral("Contacts"));
     rubMenu3b->setAccessibleName(QStringLiteral("Contacts"));
-
-    connecterCommandes();
 }
 
 FrmMenu::~FrmMenu()

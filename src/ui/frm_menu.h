@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QObject>
 
-// The hidden menu form: the five popup menus and their commands.
+// The hidden menu form: the five popup menus and their actions. What the
+// actions do is wired from app/ (installerActions).
 class FrmMenu : public QObject {
     Q_OBJECT
 public:
@@ -30,15 +31,6 @@ public:
 
     // Shows a menu at the mouse pointer.
     void afficher(QMenu* menu);
-
-    void subOuvrirAjoutRV(bool depuisPlanning);
-    void menVoirRVPlaning_Click();
-    void menPanneau_Click(int numero);
-    void menOuvrirLogiciel_Click();
-    void menSystrayQuitter_Click();
-
-private:
-    void connecterCommandes();
 };
 
 extern FrmMenu* frmMenu;

@@ -8,6 +8,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "ui/noms_controles.h"
+#include "ui/navigation.h"
 #include "ui/numeros.h"
 
 #include "widgets/calendrier_mois.h"
@@ -79,7 +80,6 @@ FrmPrincipal::FrmPrincipal()
 
     Timer_NewRV = new Minuterie(3000, false, this);
     connect(Timer_NewRV, &Minuterie::tick, this, [] { Timer_NewRV_Timer(); });
-    ecouterChangements();
     garderDevant();
 }
 
@@ -142,7 +142,6 @@ void FrmPrincipal::construireFond()
     connect(imgMinimizer, &Controle::mouseMove, this,
             [this] { imgMinimizer->setPicture(imgResMinimizer[0]); });
     for (int k = 0; k < 3; ++k) {
-        connect(imgMenuPrincipal[k], &Controle::click, this, [this, k] { imgMenuPrincipal_Click(k); });
         connect(imgMenuPrincipal[k], &Controle::mouseMove, this,
                 [this, k] { imgMenuPrincipal_MouseMove(k); });
     }
@@ -234,6 +233,13 @@ void FrmPrincipal::construirePanneaux()
     // The days holding an appointment, an occurrence of a series or a part
     // of one over several days are in bold.
     Calendrier->setJoursMarques([](const QDate& jour) { return !occurrencesDuJour(jour).empty(); });
+    // The calendar shows the navigation's day; a click on it is read back
+    // by its handler.
+    navigation().setJour(Calendrier->selectedDate());
+    connect(&navigation(), &Navigation::change, Calendrier, [this] {
+        if (navigation().jour().isValid() && navigation().jour() != Calendrier->selectedDate())
+            Calendrier->setSelectedDate(navigation().jour());
+    });
     connect(Calendrier, &platform::CalendrierMois::dateClick, this, [this] { Calendrier_DateClick(); });
     connect(Calendrier, &platform::CalendrierMois::mouseMove, this, [this] { subAfficherCalendrier(true); });
 }
@@ -382,12 +388,13 @@ void FrmPrincipal::construireSaisie()
     saisieConstruite_ = true;
     construirePanneauxContact();
     construirePanneauxRV();
-    connecterSaisie();
+    connecterSurvolSaisie();
     subNommerControlesSaisie(*this);
     if (!strAujourdhui.isEmpty()) {
         dtpFModif_Date->setTexte(strAujourdhui);
         dtpFAjout_Date->setTexte(strAujourdhui);
     }
+    emit saisieConstruite();
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent* e)

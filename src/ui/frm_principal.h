@@ -30,7 +30,9 @@ using platform::Tableau;
 
 // The main window: a borderless skinned window whose every control is a
 // public member under its known name. Its design (controls, places, tips)
-// is in frm_principal.cpp; each subsystem implements its own handlers.
+// is in frm_principal.cpp. app/cablage.h connects its controls to what they
+// do; the handlers still declared here are defined in editing/ and app/
+// (tests/layers/membres_hors_dossier.txt), on their way out of the class.
 class FrmPrincipal : public QWidget {
     Q_OBJECT
 public:
@@ -133,13 +135,13 @@ public:
     // Asks the window to unload, as a close request does.
     void demanderFermeture();
     void garderDevant();
-    // Builds the entry panels' controls, once.
+    // Builds the entry panels' controls, once; saisieConstruite() says so.
     void construireSaisie();
+    bool saisiePrete() const { return saisieConstruite_; }
 
     // Chrome and navigation
     void imgBFermer_Click();
     void imgMinimizer_Click();
-    void imgMenuPrincipal_Click(int index);
     void imgMenuPrincipal_MouseMove(int index);
     void fond_MouseDown();
     void fond_MouseMove();
@@ -159,21 +161,8 @@ public:
     void imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton);
     // Wires the handlers of the agenda rows, overflow entries and cells.
     void connecterLignes();
-    // Redraws the current view whenever the core says the tables changed.
-    void ecouterChangements();
 
     // Editing
-    void imgFAM_Bvalider_Click();
-    void imgFAM_BAnnuler_Click();
-    void imgFCVoir_Bvalider_Click();
-    void lstFContact_MouseDown(Qt::MouseButton bouton);
-    void imgFAjout_Bajouter_Click();
-    void imgFAjout_BAnnuler_Click();
-    void imgFModif_Bvalider_Click();
-    void imgFModif_BAnnuler_Click();
-    void imgFVoir_Bvalider_Click();
-    void dtpHeure1_Change(SelecteurHeure* debut, SelecteurHeure* fin);
-    void imgBAction_Click(int index);
     // Hover look of an entry-panel button and its partner.
     void survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire, const QPixmap& repos);
 
@@ -182,6 +171,8 @@ signals:
     void panneauMontre(QWidget* panneau);
     // The entry panels were put away; the keyboard takes the focus back.
     void panneauxFermes();
+    // The entry panels' controls exist: app/ wires their buttons.
+    void saisieConstruite();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -202,7 +193,7 @@ private:
     void construirePanneauxSaisie();
     void construirePanneauxContact();
     void construirePanneauxRV();
-    void connecterSaisie();
+    void connecterSurvolSaisie();
     void chargerBanques();
     void connecterSurvol(Controle* c, int groupe, int index);
     void appliquerSurvol(int groupe, int index);

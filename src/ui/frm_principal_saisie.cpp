@@ -150,3 +150,30 @@ void FrmPrincipal::construirePanneauxRV()
     couleur(txtFVoir_Description->editeur(), QPalette::Base, QColor(0xC0, 0xFF, 0xC0));
     lblFVoir_Contact = etiquette(v, 480, 5760, 4695, 255, verdana(9), GRIS, QStringLiteral("Contact"));
 }
+
+void FrmPrincipal::connecterSurvolSaisie()
+{
+    // Hover looks: a button and its partner in the same panel.
+    const struct { Controle* bouton; Banque* banque; Controle* partenaire; Banque* banquePartenaire; } paires[] = {
+        {imgFAjout_Bajouter, &imgResBAjouter, imgFAjout_BAnnuler, &imgResBAnnuler},
+        {imgFAjout_BAnnuler, &imgResBAnnuler, imgFAjout_Bajouter, &imgResBAjouter},
+        {imgFModif_Bvalider, &imgResBValider, imgFModif_BAnnuler, &imgResBAnnuler},
+        {imgFModif_BAnnuler, &imgResBAnnuler, imgFModif_Bvalider, &imgResBValider},
+        {imgFAM_Bvalider, &imgResBValider, imgFAM_BAnnuler, &imgResBAnnuler},
+        {imgFAM_BAnnuler, &imgResBAnnuler, imgFAM_Bvalider, &imgResBValider},
+        {imgFVoir_Bvalider, &imgResBValider, nullptr, nullptr},
+        {imgFCVoir_Bvalider, &imgResBValider, nullptr, nullptr},
+    };
+    for (const auto& p : paires)
+        connect(p.bouton, &Controle::mouseMove, this, [this, p] {
+            survolBouton(p.bouton, (*p.banque)[1], p.partenaire,
+                         p.banquePartenaire ? (*p.banquePartenaire)[0] : QPixmap());
+        });
+}
+
+void FrmPrincipal::survolBouton(Controle* bouton, const QPixmap& dessus, Controle* partenaire, const QPixmap& repos)
+{
+    bouton->setPicture(dessus);
+    if (partenaire)
+        partenaire->setPicture(repos);
+}

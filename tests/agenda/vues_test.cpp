@@ -8,6 +8,7 @@
 #include "store/changements.h"
 #include "store/horaires.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
@@ -263,16 +264,16 @@ TEST_F(VuesTest, RowClicksSelectTheHourAndRightClickTheAppointment)
     choisir(QDate(2004, 3, 5));
     subOuvrirMenu(2);
     f().lblAgendaTitre_MouseDown(9, Qt::RightButton);
-    EXPECT_EQ(rvSelectionne, 7);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().selection().slot, 7);
+    EXPECT_EQ(navigation().heure(), 9);
     EXPECT_EQ(menusAffiches, QStringList{"Menu RV"});
     EXPECT_TRUE(frmMenu->menVoirRV->isVisible());
     EXPECT_TRUE(montre(f().imgFlechePointAgenda[9], f().imgResFlechePointAgenda.image()));
     f().lblAgendaTitre_MouseDown(9, Qt::LeftButton);
-    EXPECT_EQ(rvSelectionne, 0);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().selection().slot, 0);
+    EXPECT_EQ(navigation().heure(), 9);
     f().lblAgendaTitre_MouseDown(3, Qt::RightButton);
-    EXPECT_EQ(rvSelectionne, 0);
+    EXPECT_EQ(navigation().selection().slot, 0);
     EXPECT_FALSE(frmMenu->menVoirRV->isVisible());
     EXPECT_TRUE(frmMenu->menAjouterRV->isVisible());
 }
@@ -289,8 +290,8 @@ TEST_F(VuesTest, OverflowListShowsElevenOfTwelve)
     EXPECT_EQ(f().pctListeAgenda->height(), 11 * f().lblAgendaTitre[0]->height() + 3);
     EXPECT_EQ(f().pctListeAgenda->y(), f().lblAgendaTitre[14]->y() + 15);
     f().lblListeAgenda_MouseDown(1, Qt::RightButton);
-    EXPECT_EQ(rvSelectionne, 2);
-    EXPECT_EQ(heureSelectionnee, 14);  // the list's hour becomes the selected hour
+    EXPECT_EQ(navigation().selection().slot, 2);
+    EXPECT_EQ(navigation().heure(), 14);  // the list's hour becomes the selected hour
     subInitImages();
     EXPECT_FALSE(f().pctListeAgenda->isVisibleTo(&f()));
 }
@@ -301,7 +302,7 @@ TEST_F(VuesTest, PlanningRightClickReadsTheCellTag)
     subOuvrirMenu(3);
     f().imgHeurePlanning_MouseDown(5, 10, Qt::RightButton);
     EXPECT_EQ(iDecalageJour, 2);
-    EXPECT_EQ(heureSelectionnee, 10);
+    EXPECT_EQ(navigation().heure(), 10);
     EXPECT_EQ(menusAffiches, QStringList{"Menu Planning"});
 }
 
@@ -335,10 +336,10 @@ TEST_F(VuesTest, ContactsListSortsWithoutCaseAndWithAccents)
 TEST_F(VuesTest, SummaryLinesOpenTheirPanels)
 {
     f().lblInfoRendezvous_Click(1);
-    EXPECT_EQ(iMenuActif, 3);
+    EXPECT_EQ(navigation().panneau(), 3);
     EXPECT_TRUE(f().pctMenu[3]->isVisibleTo(&f()));
     f().lblInfoRendezvous_Click(0);
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_FALSE(f().pctMenu[3]->isVisibleTo(&f()));
 }
 

@@ -8,10 +8,12 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
+#include "editing/barre_actions.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ protected:
 
     void saisirContact(const QString& nom, const QString& prenom, const QString& societe = {})
     {
-        f().imgBAction_Click(4);
+        imgBAction_Click(4);
         f().txtFContact_Text[1]->setTexte(nom);
         f().txtFContact_Text[2]->setTexte(prenom);
         f().txtFContact_Text[0]->setTexte(societe);
@@ -50,8 +52,8 @@ protected:
     void choisirLigne(const QString& texte) { f().lstFContact->setListIndex(ligne(texte)); }
     void saisirRV(const QString& titre, const QString& contact = TEXTE_AUCUN_CONTACT)
     {
-        heureSelectionnee = 14;
-        f().imgBAction_Click(0);
+        navigation().setHeure(14);
+        imgBAction_Click(0);
         f().txtFAjout_Titre->setTexte(titre);
         f().lstFAjout_ContactRV->setListIndex(f().lstFAjout_ContactRV->findText(contact));
     }
@@ -60,7 +62,7 @@ protected:
 TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
 {
     saisirContact("Dupont", "");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
     EXPECT_EQ(messages[0].titre, QStringLiteral("Attention !"));
@@ -69,14 +71,14 @@ TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Dupont"));
 
     f().txtFContact_Text[2]->setTexte(QStringLiteral("Jean"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(messages.back().texte, QStringLiteral("Ce contact existe déjà !"));
     EXPECT_EQ(dernierContact, 4);
     EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
     EXPECT_TRUE(f().txtFContact_Text[1]->texte().isEmpty());
 
     saisirContact("DUPONT", "Jean");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(dernierContact, 5);
     EXPECT_EQ(journalContact.ajoute.entrees, Colonne{5});
     EXPECT_TRUE(tabContact[5].estNouveau);
@@ -91,7 +93,7 @@ TEST_F(EditionTest, CompanyAndNoteAreCutAndWrittenBackIntoTheirBoxes)
     for (const auto& c : cas) {
         saisirContact(QStringLiteral("Nom%1").arg(n++), "P", QString(c.societe, u's'));
         f().txtFContact_Text[12]->setTexte(QString(c.note, u'n'));
-        f().imgFAM_Bvalider_Click();
+        imgFAM_Bvalider_Click();
         const Contact& k = tabContact[dernierContact];
         EXPECT_EQ(k.Societe.size(), c.societeGardee);
         EXPECT_EQ(k.Note.size(), c.noteGardee);
@@ -103,11 +105,11 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
 {
     // "Le Gall Anne" names slots 2 and 3; the list shows the text twice.
     choisirLigne("Le Gall Anne");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     EXPECT_TRUE(modeModifContact);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le Gall"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Brest"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[2].Ville, QStringLiteral("Brest"));
     EXPECT_TRUE(tabContact[3].Ville.isEmpty());
     EXPECT_EQ(journalContact.modifie.entrees, Colonne{2});
@@ -115,13 +117,13 @@ TEST_F(EditionTest, ModifyAndDeleteActOnTheLowerSlotOfTwins)
 
     choisirLigne("Zola Emile");
     reponses = {platform::Reponse::Non};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_EQ(messages.back().texte, QStringLiteral("Voulez-vous vraiment supprimer le contact ?"));
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un contact ?"));
     EXPECT_FALSE(tabContact[4].estSupprime);
     choisirLigne("Zola Emile");
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_TRUE(tabContact[4].estSupprime);
     EXPECT_EQ(journalContact.supprime.entrees, Colonne{4});
     // Its two appointments lose their link, without a journal entry.
@@ -136,13 +138,13 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     // The list redraws (menu strip, tray menu) and selects its first line
     // while the panel is open: the change still goes to the contact it shows.
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     subOuvrirMenu(1);
-    f().imgMenuPrincipal_Click(0);
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     ASSERT_EQ(f().lstFContact->listIndex(), 0);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
     EXPECT_EQ(tabContact[4].Nom, QStringLiteral("Zola"));
     EXPECT_EQ(tabContact[1].Nom, QStringLiteral("Dupont"));
@@ -152,10 +154,10 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
     // Deleted from a menu while its panel was open: what was typed is kept
     // as a contact of its own.
     choisirLigne("Dupont Jean");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     noterSuppressionContact(1);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Quimper"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     ASSERT_EQ(dernierContact, 5);
     EXPECT_EQ(tabContact[5].Nom, QStringLiteral("Dupont"));
     EXPECT_EQ(tabContact[5].Ville, QStringLiteral("Quimper"));
@@ -163,19 +165,19 @@ TEST_F(EditionTest, TheContactPanelStoresIntoTheContactItWasOpenedOn)
 
 TEST_F(EditionTest, TheAppointmentPanelStoresIntoItsAppointmentOrKeepsItWhenDeleted)
 {
-    rvSelectionne = 2;
-    f().imgBAction_Click(2);
-    rvSelectionne = 1;  // the agenda's selection moves meanwhile
+    navigation().choisir(2);
+    imgBAction_Click(2);
+    navigation().choisir(1);  // the agenda's selection moves meanwhile
     f().txtFModif_Titre->setTexte(QStringLiteral("Banque (rendez-vous)"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_EQ(tabRendezvous[2].Titre, QStringLiteral("Banque (rendez-vous)"));
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste"));
 
-    rvSelectionne = 3;
-    f().imgBAction_Click(2);
+    navigation().choisir(3);
+    imgBAction_Click(2);
     noterSuppressionRendezvous(3);  // from a menu, while the panel is open
     f().txtFModif_Titre->setTexte(QStringLiteral("Courses du samedi"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     ASSERT_EQ(dernierRendezvous, 4);
     EXPECT_EQ(tabRendezvous[4].Titre, QStringLiteral("Courses du samedi"));
     EXPECT_EQ(tabRendezvous[4].Date, QStringLiteral("06/03/2004"));
@@ -191,22 +193,22 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
             lignesJumelles.push_back(i);
     ASSERT_EQ(lignesJumelles.size(), 2u);
     f().lstFContact->setListIndex(lignesJumelles[1]);
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     EXPECT_EQ(f().txtFContact_Text[1]->texte(), QStringLiteral("Le"));
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Vannes"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[3].Ville, QStringLiteral("Vannes"));
     EXPECT_TRUE(tabContact[2].Ville.isEmpty());
 
     f().lstFContact->setListIndex(lignesJumelles[1]);
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[5]->text(), QString());
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral(" Vannes"));
-    f().imgFCVoir_Bvalider_Click();
+    imgFCVoir_Bvalider_Click();
 
     f().lstFContact->setListIndex(lignesJumelles[1]);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(5);
+    imgBAction_Click(5);
     EXPECT_TRUE(tabContact[3].estSupprime);
     EXPECT_FALSE(tabContact[2].estSupprime);
 
@@ -215,36 +217,36 @@ TEST_F(EditionTest, EachLineOfTwinsReachesItsOwnContact)
     sql("UPDATE contact SET Nom = 'Le Gall', Prenom = 'Anne' WHERE Id_contact = 1");
     tabContact[1].Nom = QStringLiteral("Le Gall");
     tabContact[1].Prenom = QStringLiteral("Anne");
-    heureSelectionnee = 14;
-    f().imgBAction_Click(0);
+    navigation().setHeure(14);
+    imgBAction_Click(0);
     f().txtFAjout_Titre->setTexte(QStringLiteral("Avec la seconde"));
     int seconde = -1;
     for (int i = 0; i < f().lstFAjout_ContactRV->nombre(); ++i)
         if (f().lstFAjout_ContactRV->element(i) == QStringLiteral("Le Gall Anne"))
             seconde = i;
     f().lstFAjout_ContactRV->setListIndex(seconde);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 2);
-    rvSelectionne = dernierRendezvous;
-    f().imgBAction_Click(2);
+    navigation().choisir(dernierRendezvous);
+    imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->listIndex(), seconde);
 }
 
 TEST_F(EditionTest, AnAppointmentLinkedToAContactAddedThisRunShowsAndSavesIt)
 {
     saisirContact("Neuf", "Contact");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     const int rv = dernierRendezvous;
-    rvSelectionne = rv;
-    f().imgBAction_Click(3);
+    navigation().choisir(rv);
+    imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Contact->text(), QStringLiteral("avec Neuf Contact"));
-    f().imgFVoir_Bvalider_Click();
-    rvSelectionne = rv;
-    f().imgBAction_Click(2);
+    imgFVoir_Bvalider_Click();
+    navigation().choisir(rv);
+    imgBAction_Click(2);
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Neuf Contact"));
-    f().imgFModif_BAnnuler_Click();
+    imgFModif_BAnnuler_Click();
     quitterApplication = true;
     f().demanderFermeture();
     EXPECT_EQ(lignes("SELECT c.Nom FROM rendezvous r JOIN contact c ON c.Id_contact = r.Id_contact"
@@ -258,9 +260,9 @@ TEST_F(EditionTest, ChangingOneFieldLeavesLongStoredFieldsWhole)
     tabContact[4].Societe = QString(80, u's');
     tabContact[4].Note = QString(400, u'n');
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(6);
+    imgBAction_Click(6);
     f().txtFContact_Text[5]->setTexte(QStringLiteral("Médan"));
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(tabContact[4].Ville, QStringLiteral("Médan"));
     EXPECT_EQ(tabContact[4].Adresse1.size(), 40000);
     EXPECT_EQ(tabContact[4].Societe.size(), 80);
@@ -273,15 +275,15 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
     tabContact[1].CP = QStringLiteral("29200");
     tabContact[1].Note = QStringLiteral("Appeler le matin");
     choisirLigne("Dupont Jean");
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Société : ACME"));
     EXPECT_EQ(f().lblFContact_Text[1]->text(), QStringLiteral("Dupont Jean"));
     EXPECT_EQ(f().lblFContact_Text[4]->text(), QStringLiteral("29200 "));
     EXPECT_EQ(f().txtFContactVoir_Text->texte(), QStringLiteral("Appeler le matin"));
     EXPECT_TRUE(f().txtFContactVoir_Text->isReadOnly());
-    f().imgFCVoir_Bvalider_Click();
+    imgFCVoir_Bvalider_Click();
     choisirLigne("Zola Emile");
-    f().imgBAction_Click(7);
+    imgBAction_Click(7);
     EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Zola Emile"));
     EXPECT_TRUE(f().lblFContact_Text[1]->text().isEmpty());
 }
@@ -289,17 +291,17 @@ TEST_F(EditionTest, ViewPanelShowsCompanyOrName)
 TEST_F(EditionTest, ContactListRightClickOpensTheRightMenu)
 {
     choisirLigne("Zola Emile");
-    f().lstFContact_MouseDown(Qt::RightButton);
+    lstFContact_MouseDown(Qt::RightButton);
     EXPECT_EQ(menusAffiches, QStringList{"Menu Contact"});
     for (int k = 1; k <= dernierContact; ++k)
         tabContact[k].estSupprime = true;
     subRafraichirVue();
-    f().lstFContact_MouseDown(Qt::RightButton);
+    lstFContact_MouseDown(Qt::RightButton);
     EXPECT_EQ(menusAffiches.last(), QStringLiteral("Menu Contact 2"));
     // Without contacts the bar's delete, modify and view do nothing.
     const auto avant = journalContact;
     for (int i : {5, 6, 7})
-        f().imgBAction_Click(i);
+        imgBAction_Click(i);
     EXPECT_EQ(journalContact, avant);
     EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
 }
@@ -312,7 +314,7 @@ TEST_F(EditionTest, AppointmentAddReadsThePanelWithItsCutsAndLink)
     EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("05/03/2004"));
     f().txtFAjout_Desciption->setTexte(QString(250, u'd'));
     f().lstFAjout_PrioriteRV->setListIndex(2);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     ASSERT_EQ(dernierRendezvous, 4);
     const Rendezvous& rv = tabRendezvous[4];
     EXPECT_EQ(rv.Titre, QString(57, u't') + "...");
@@ -329,23 +331,23 @@ TEST_F(EditionTest, AppointmentAddReadsThePanelWithItsCutsAndLink)
 TEST_F(EditionTest, AppointmentValidationAndContactsAddedThisRun)
 {
     saisirRV(QString());
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(messages.back().texte, QStringLiteral("Veuillez remplir correctement le formulaire !"));
     EXPECT_TRUE(f().pctMenuAjoutRV->isVisibleTo(&f()));
     EXPECT_EQ(dernierRendezvous, 3);
 
     saisirContact("Neuf", "Contact");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Avec le nouveau"), QStringLiteral("Neuf Contact"));
     EXPECT_EQ(f().lstFAjout_ContactRV->element(0), TEXTE_AUCUN_CONTACT);
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Id_contact, 0);  // it has no identifier yet
 }
 
 TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
 {
-    rvSelectionne = 1;
-    f().imgBAction_Click(2);
+    navigation().choisir(1);
+    imgBAction_Click(2);
     EXPECT_EQ(rvEnModification, 1);
     EXPECT_EQ(f().txtFModif_Titre->texte(), QStringLiteral("Dentiste"));
     EXPECT_EQ(f().lstFModif_ContactRV->currentText(), QStringLiteral("Zola Emile"));
@@ -353,18 +355,18 @@ TEST_F(EditionTest, ModifyPanelLoadsAndStoresWithTheJournal)
     EXPECT_EQ(f().dtpFModif_Heure1->texte(), QStringLiteral("10:00:00"));
     f().txtFModif_Titre->setTexte(QStringLiteral("Dentiste (contrôle)"));
     f().lstFModif_ContactRV->setListIndex(0);
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_EQ(tabRendezvous[1].Titre, QStringLiteral("Dentiste (contrôle)"));
     EXPECT_EQ(tabRendezvous[1].Id_contact, 0);
     EXPECT_EQ(journalRendezvous.modifie.entrees, Colonne{1});
     EXPECT_EQ(rvEnModification, 0);
-    EXPECT_EQ(rvSelectionne, 0);
+    EXPECT_EQ(navigation().selection().slot, 0);
 
     // A stored priority outside 0..2 shows as "Faible" and is kept unless validated.
     tabRendezvous[3].Priorite = 7;
     subModifierRV(false, 3);
     EXPECT_EQ(f().lstFModif_PrioriteRV->currentText(), QStringLiteral("Faible"));
-    f().imgFModif_BAnnuler_Click();
+    imgFModif_BAnnuler_Click();
     EXPECT_EQ(tabRendezvous[3].Priorite, 7);
     subModifierRV(true, 0);  // slot 0 changes nothing
     EXPECT_EQ(journalRendezvous.modifie.nb(), 1);
@@ -378,7 +380,7 @@ TEST_F(EditionTest, AMovedAppointmentShowsOnItsNewDayOnly)
     ASSERT_EQ(f().lblAgendaTitre[10]->text(), QStringLiteral("Dentiste"));
     subModifierRV(false, 1);
     f().dtpFModif_Date->setTexte(QStringLiteral("06/03/2004"));
-    f().imgFModif_Bvalider_Click();
+    imgFModif_Bvalider_Click();
     EXPECT_TRUE(f().lblAgendaTitre[10]->text().isEmpty());
     setJourSelectionne(QDate(2004, 3, 6));
     subRafraichirVue();
@@ -393,8 +395,8 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
         {1, "avec Zola Emile", "Moyenne"}, {2, "Le contact n'existe plus !", "Faible"},
         {3, "Aucun Contact", "Haute"}};
     for (const auto& c : cas) {
-        rvSelectionne = c.slot;
-        f().imgBAction_Click(3);
+        navigation().choisir(c.slot);
+        imgBAction_Click(3);
         EXPECT_EQ(f().lblFVoir_Contact->text(), QString::fromUtf8(c.contact));
         EXPECT_EQ(f().lblFVoir_Priorite->text(), QString::fromUtf8(c.priorite));
         EXPECT_TRUE(f().txtFVoir_Description->isReadOnly());
@@ -403,14 +405,14 @@ TEST_F(EditionTest, ViewPanelNamesTheContactOrSaysItIsGone)
     EXPECT_EQ(f().lblFVoir_Heure2->text(), QStringLiteral("10:00:00"));
     // No end time: nothing shows, not a lone ":00".
     tabRendezvous[3].Heure_fin.clear();
-    f().imgBAction_Click(3);
+    imgBAction_Click(3);
     EXPECT_EQ(f().lblFVoir_Heure2->text(), QString());
 }
 
 TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
 {
-    heureSelectionnee = 23;
-    f().imgBAction_Click(0);
+    navigation().setHeure(23);
+    imgBAction_Click(0);
     EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
     EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
     f().dtpFAjout_Heure2->setTexte(QStringLiteral("16:45"));
@@ -420,16 +422,16 @@ TEST_F(EditionTest, EndTimeFollowsStartAndStopsAtMidnight)
 
 TEST_F(EditionTest, ActionBarDeleteAsksAndTouchesOnlyTheSelectedAppointment)
 {
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_TRUE(messages.empty());  // nothing selected: nothing asked
-    rvSelectionne = 2;
+    navigation().choisir(2);
     reponses = {platform::Reponse::Non};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
     EXPECT_FALSE(tabRendezvous[2].estSupprime);
-    rvSelectionne = 2;
+    navigation().choisir(2);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     EXPECT_TRUE(tabRendezvous[2].estSupprime);
     EXPECT_EQ(journalRendezvous.supprime.entrees, Colonne{2});
     EXPECT_EQ(journalContact, Journal{});
@@ -441,14 +443,14 @@ TEST_F(EditionTest, TablesTakeNewRecordsPastTheOldSizes)
     dernierContact = 2000;
     const auto avant = messages.size();
     saisirContact("Nouveau", "Venu");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     EXPECT_EQ(messages.size(), avant);
     EXPECT_EQ(tabContact[2001].Nom, QStringLiteral("Nouveau"));
     EXPECT_EQ(journalContact.ajoute.entrees, Colonne{2001});
 
     dernierRendezvous = 1000;
     saisirRV(QStringLiteral("Un de plus"));
-    f().imgFAjout_Bajouter_Click();
+    imgFAjout_Bajouter_Click();
     EXPECT_EQ(messages.size(), avant);
     EXPECT_EQ(tabRendezvous[1001].Titre, QStringLiteral("Un de plus"));
     EXPECT_EQ(journalRendezvous.ajoute.entrees, Colonne{1001});
@@ -457,12 +459,12 @@ TEST_F(EditionTest, TablesTakeNewRecordsPastTheOldSizes)
 TEST_F(EditionTest, ChangesReachTheFileAtQuit)
 {
     saisirContact("Martin", "Paul");
-    f().imgFAM_Bvalider_Click();
+    imgFAM_Bvalider_Click();
     saisirRV(QStringLiteral("Réunion"), QStringLiteral("Zola Emile"));
-    f().imgFAjout_Bajouter_Click();
-    rvSelectionne = 3;
+    imgFAjout_Bajouter_Click();
+    navigation().choisir(3);
     reponses = {platform::Reponse::Oui};
-    f().imgBAction_Click(1);
+    imgBAction_Click(1);
     quitterApplication = true;
     f().demanderFermeture();
     EXPECT_EQ(lignes("SELECT Nom FROM contact WHERE Id_contact = 5"), QStringList{"Martin"});

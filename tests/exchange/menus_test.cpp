@@ -2,6 +2,7 @@
 #include "widgets/liste_triee.h"
 #include "store/journal.h"
 #include "support/fenetre.h"
+#include "tray/commandes.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 
@@ -99,7 +100,7 @@ TEST_F(MenusEchangeTest, ImportAddsShowsTheSummaryAndRedraws)
     fichier.close();
     subImporter(QString());  // nothing chosen: a clear message, nothing added
     EXPECT_EQ(messages.back().titre, QStringLiteral("Attention !"));
-    frmMenu->menPanneau_Click(1);
+    menPanneau_Click(1);
     reponseDialogue = chemin;
     commande(frmMenu->rubMenu3, QStringLiteral("Importer…"))->trigger();
     EXPECT_EQ(messages.back().texte, QStringLiteral("1 contact importé, 1 déjà présent, 0 ignoré."));

@@ -4,7 +4,9 @@ one direction only. A folder A depends on B when a file of A includes
 "B/...". The check fails on any circle of that graph and prints it, with the
 includes that close it. It also fails when a file defines members of a class
 declared in another folder, but for the cases listed in
-membres_hors_dossier.txt (there before the check, moving home).
+membres_hors_dossier.txt (there before the check, moving home), and when a
+file calls a function declared in a header of a higher floor (through a
+declaration of its own, which no include shows).
 
 usage: check_folders.py SRC_DIR        (prints the graph's floors when clean)"""
 import os
@@ -126,6 +128,89 @@ def stray_definitions(src):
     return stray
 
 
+# --- Calls up a floor ------------------------------------------------------
+# A file that declares for itself a function of a higher floor (or gets it
+# through a lower header that does) calls up with no include to show it.
+# The functions are those a header declares outside any class; a call is the
+# name followed by "(", not after ".", "->" or "::" (another class's member).
+FONCTION = re.compile(r'(?:^|[;}])\s*(?:(?:inline|static|extern|constexpr|\[\[nodiscard\]\])\s+)*'
+                      r'[A-Za-z_][\w:<>,*& \t]*?[\s*&]([A-Za-z_]\w*)\s*\([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*\)'
+                      r'\s*(?:const\s*)?(?:noexcept\s*)?;', re.M)
+MOTS = {'return', 'using', 'typedef', 'friend', 'class', 'struct', 'enum', 'namespace', 'operator', 'delete', 'new'}
+
+
+def sans_commentaires(text):
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.S)
+    text = re.sub(r'//[^\n]*', '', text)
+    return re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+
+
+def hors_classes(text):
+    """The text at namespace level: class, function and initialiser bodies
+    taken out, namespace braces kept open."""
+    out, stack, i = [], [], 0
+    for m in re.finditer(r'[{}]', text):
+        if not stack or all(k == 'ns' for k in stack):
+            out.append(text[i:m.start()])
+        if m.group() == '{':
+            before = text[max(0, m.start() - 200):m.start()]
+            stack.append('ns' if re.search(r'namespace\s*\w*\s*$', before) or re.search(r'extern\s*"C"\s*$', before)
+                         else 'body')
+        elif stack:
+            kind = stack.pop()
+            if kind == 'body' and all(k == 'ns' for k in stack):
+                out.append(';')
+        i = m.end()
+    out.append(text[i:])
+    return ''.join(out)
+
+
+def declared_functions(src):
+    """Each free function a header declares: the folders declaring it."""
+    found = defaultdict(set)
+    for folder, file in source_files(src, ('.h',)):
+        with open(file, encoding='utf-8') as fh:
+            text = hors_classes(sans_commentaires(fh.read()))
+        for name in FONCTION.findall(text):
+            if name not in MOTS:
+                found[name].add(folder)
+    return found
+
+
+def source_files(src, endings=('.cpp', '.h')):
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        for root, _, files in os.walk(path):
+            for name in sorted(files):
+                if name.endswith(endings):
+                    yield folder, os.path.join(root, name)
+
+
+def calls_up(src, floor):
+    """(file, function, folder) for each call of a function declared only in
+    a folder of a higher floor than the file's."""
+    homes = {name: next(iter(folders)) for name, folders in declared_functions(src).items() if len(folders) == 1}
+    found = []
+    for folder, file in source_files(src):
+        with open(file, encoding='utf-8') as fh:
+            text = sans_commentaires(fh.read())
+        for name in sorted(set(re.findall(r'(?<![\w.>:~])([A-Za-z_]\w*)\s*\(', text))):
+            home = homes.get(name)
+            if home and floor.get(home, 0) > floor.get(folder, 0):
+                found.append((os.path.relpath(file, src), name, home))
+    return found
+
+
+def check_calls(src, graph):
+    found = calls_up(src, floors(graph))
+    for file, name, home in found:
+        print(f'call up a floor: {file} calls {name}, declared in {home}/')
+    print(f'{len(found)} calls up a floor')
+    return len(found)
+
+
 def read_known(path):
     known = set()
     if os.path.exists(path):
@@ -180,7 +265,24 @@ def essai():
         found = stray_definitions(src)
         expected = {('Fenetre', 'editing/actions.cpp')}
         print('essai:', 'ok' if found == expected else f'found {sorted(found)}, expected {sorted(expected)}')
-        return 0 if found == expected else 1
+        if found != expected:
+            return 1
+        # A call up: ui/ declares for itself a function of editing/ (which
+        # includes ui/, so stands above it); a member of the same name, a
+        # mere mention and a call down are not.
+        files = {
+            'editing/commandes.h': 'namespace n {\nvoid ouvrir(int slot);\n}\nclass C {\n    void fermer();\n};\n',
+            'editing/commandes.cpp': '#include "ui/fenetre.h"\nvoid ouvrir(int) { Fenetre f; f.clic(); }\n',
+            'ui/appel.cpp': 'void ouvrir(int slot);\nvoid g() { ouvrir(3); x.fermer(); p->ouvrir(1); }\n',
+            'ui/mention.cpp': '// ouvrir(2) in a comment\nconst char* t = "ouvrir(2)";\n',
+        }
+        for name, text in files.items():
+            with open(os.path.join(src, name), 'w', encoding='utf-8') as fh:
+                fh.write(text)
+        appels = calls_up(src, floors(folder_graph(src)))
+        attendus = [('ui/appel.cpp', 'ouvrir', 'editing')]
+        print('essai:', 'ok' if appels == attendus else f'found {appels}, expected {attendus}')
+        return 0 if appels == attendus else 1
 
 
 def main():
@@ -199,6 +301,7 @@ def main():
     if found:
         return 1
     fails = check_definitions(sys.argv[1])
+    fails += check_calls(sys.argv[1], graph)
     by_floor = defaultdict(list)
     for folder, level in floors(graph).items():
         by_floor[level].append(folder)

@@ -1,4 +1,5 @@
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "agenda/jour_selectionne.h"
 #include "editing/operations_contact.h"
 #include "reminders/rappels.h"
@@ -310,9 +311,9 @@ TEST_F(RappelsTest, VoirShowsTheWindowWithTheAppointment)
     EXPECT_EQ(f().lblFVoir_Titre->text(), QStringLiteral("Garage"));
     EXPECT_EQ(f().lblFVoir_Date->text(), QStringLiteral("07/03/2004"));
     // On its own day in the agenda, its hour selected.
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 7));
-    EXPECT_EQ(heureSelectionnee, 10);
+    EXPECT_EQ(navigation().heure(), 10);
 }
 
 } // namespace

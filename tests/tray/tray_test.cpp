@@ -7,6 +7,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "tray/icone_tache.h"
@@ -69,12 +70,12 @@ TEST_F(TrayTest, OnADBusTrayAClickRestoresAndTheIconBearsTheThemeName)
 TEST_F(TrayTest, PanelCommandsFromTheTray)
 {
     f().imgMinimizer_Click();
-    frmMenu->menPanneau_Click(2);
+    menPanneau_Click(2);
     EXPECT_TRUE(f().isVisible());
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     f().imgMinimizer_Click();
-    frmMenu->menPanneau_Click(2);  // the open panel's command closes it, window stays hidden
-    EXPECT_EQ(iMenuActif, 0);
+    menPanneau_Click(2);  // the open panel's command closes it, window stays hidden
+    EXPECT_EQ(navigation().panneau(), 0);
     EXPECT_TRUE(f().isHidden());
 }
 
@@ -83,13 +84,13 @@ TEST_F(TrayTest, AddFromThePlanningMenuAtTheLastHour)
     setJourSelectionne(QDate(2004, 3, 3));
     subJourSemaine();
     iDecalageJour = 2;
-    heureSelectionnee = 23;
+    navigation().setHeure(23);
     frmMenu->menAjouterRVPlanning->trigger();
     EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 5));
     EXPECT_EQ(f().dtpFAjout_Date->texte(), QStringLiteral("05/03/2004"));
     EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QStringLiteral("23:00:00"));
     EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QStringLiteral("23:59:00"));
-    EXPECT_EQ(heureSelectionnee, 22);
+    EXPECT_EQ(navigation().heure(), 22);
     EXPECT_TRUE(panneauOuvert);
 }
 
@@ -98,9 +99,9 @@ TEST_F(TrayTest, SeeTheDayFromThePlanningMenu)
     setJourSelectionne(QDate(2004, 3, 3));
     subJourSemaine();
     iDecalageJour = -2;
-    heureSelectionnee = 10;
-    frmMenu->menVoirRVPlaning_Click();
-    EXPECT_EQ(iMenuActif, 2);
+    navigation().setHeure(10);
+    menVoirRVPlaning_Click();
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 1));
     EXPECT_EQ(f().imgFlechePointAgenda[10]->picture().cacheKey(), f().imgResFlechePointAgenda.image().cacheKey());
 }

@@ -2,6 +2,7 @@
 #include "widgets/saisie.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_apropos.h"
 #include "ui/frm_principal.h"
@@ -56,7 +57,7 @@ TEST_F(ChromeTest, HoverRuleResetsOnlyWhenTheMemberChanges)
 
 TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
 {
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     survoler(f().imgBFermer);
     EXPECT_TRUE(montre(f().imgBFermer, f().imgResBFermer[1]));
     survoler(f().pctMenu[3]);
@@ -69,20 +70,20 @@ TEST_F(ChromeTest, ResetKeepsTheCurrentPanelButtonAndTheSelectedDay)
 
 TEST_F(ChromeTest, MainButtonsOpenAndCloseTheirPanels)
 {
-    f().imgMenuPrincipal_Click(1);
-    EXPECT_EQ(iMenuActif, 2);
+    imgMenuPrincipal_Click(1);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(panneauxVisibles(), 1);
-    f().imgMenuPrincipal_Click(2);
-    EXPECT_EQ(iMenuActif, 3);
+    imgMenuPrincipal_Click(2);
+    EXPECT_EQ(navigation().panneau(), 3);
     EXPECT_TRUE(f().pctMenu[3]->isVisible());
     EXPECT_EQ(panneauxVisibles(), 1);
-    rvSelectionne = 4;
-    heureSelectionnee = 15;
-    f().imgMenuPrincipal_Click(2);
-    EXPECT_EQ(iMenuActif, 0);
+    navigation().choisir(4);
+    navigation().setHeure(15);
+    imgMenuPrincipal_Click(2);
+    EXPECT_EQ(navigation().panneau(), 0);
     EXPECT_EQ(panneauxVisibles(), 0);
-    EXPECT_EQ(rvSelectionne, 0);  // every click clears the agenda selection
-    EXPECT_EQ(heureSelectionnee, 8);
+    EXPECT_EQ(navigation().selection().slot, 0);  // every click clears the agenda selection
+    EXPECT_EQ(navigation().heure(), 8);
 }
 
 TEST_F(ChromeTest, EntryPanelsStayInFrontAndCloseTogether)
@@ -90,7 +91,7 @@ TEST_F(ChromeTest, EntryPanelsStayInFrontAndCloseTogether)
     panneauOuvert = true;
     subOuvrirPanneau(f().pctMenuVoirContact);
     EXPECT_EQ(f().pctMenuVoirContact->x(), 1);
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     EXPECT_TRUE(f().pctMenuVoirContact->isVisible());
     QWidget* devant = f().childAt(100, 200);
     EXPECT_TRUE(devant == f().pctMenuVoirContact || f().pctMenuVoirContact->isAncestorOf(devant));

@@ -1,9 +1,11 @@
+#include "agenda/navigation.h"
 #include "agenda/vue.h"
 #include "widgets/calendrier_mois.h"
 #include "widgets/liste_triee.h"
 #include "widgets/saisie.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "app/clavier.h"
 #include "ui/frm_principal.h"
@@ -78,7 +80,7 @@ TEST_F(ClavierTest, TabFollowsReadingOrderOverWhatTheMouseReaches)
     // The contacts panel covers the day strip: Tab no longer stops there.
     ASSERT_TRUE(allerA("Mes Contacts"));
     touche(Qt::Key_Space);
-    EXPECT_EQ(iMenuActif, 1);
+    EXPECT_EQ(navigation().panneau(), 1);
     const QList<QWidget*> contacts = fctOrdreFocus();
     EXPECT_FALSE(contacts.contains(f().imgChoixJour[0]));
     EXPECT_TRUE(contacts.contains(f().lstFContact));
@@ -108,11 +110,11 @@ TEST_F(ClavierTest, TheFocusedControlIsWhatTheAccessibilityTreeReports)
 
 TEST_F(ClavierTest, AgendaKeys)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[8]);
     touche(Qt::Key_Down);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[9]);
     touche(Qt::Key_Return);  // shows the 9:00 appointment
     ASSERT_TRUE(f().pctMenuVoirRV->isVisible());
@@ -125,7 +127,7 @@ TEST_F(ClavierTest, AgendaKeys)
     const QDate jour = jourSelectionne();
     touche(Qt::Key_Right);
     EXPECT_EQ(jourSelectionne(), jour.addDays(1));
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     touche(Qt::Key_PageUp);
     touche(Qt::Key_PageUp);
     EXPECT_EQ(jourSelectionne(), jour.addDays(-1));
@@ -134,7 +136,7 @@ TEST_F(ClavierTest, AgendaKeys)
 
     touche(Qt::Key_Menu);
     EXPECT_EQ(menusAffiches.value(menusAffiches.size() - 1), QStringLiteral("Menu RV"));
-    EXPECT_EQ(rvSelectionne, 1);
+    EXPECT_EQ(navigation().selection().slot, 1);
 
     touche(Qt::Key_Down);
     reponses = {platform::Reponse::Non};
@@ -146,15 +148,15 @@ TEST_F(ClavierTest, AgendaKeys)
     EXPECT_EQ(messages.back().titre, QStringLiteral("Suppression d'un rendez-vous ?"));
 
     // Double click on a row shows it too.
-    f().imgMenuPrincipal_Click(1);
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     QTest::mouseDClick(f().lblAgendaTitre[9], Qt::LeftButton);
     EXPECT_TRUE(f().pctMenuVoirRV->isVisible());
 }
 
 TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     touche(Qt::Key_Down);  // 9:00: Dentiste, and Banque behind the row's arrow
     ASSERT_TRUE(f().imgFlecheBasAgenda[9]->isVisible());
@@ -183,7 +185,7 @@ TEST_F(ClavierTest, OtherAppointmentsAtOneHourFromTheKeyboard)
 // as it does when reached with Tab.
 TEST_F(ClavierTest, DigitsTypedAfterAClickFillTheFieldFromItsStart)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     touche(Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
@@ -209,7 +211,7 @@ TEST_F(ClavierTest, DigitsTypedAfterAClickFillTheFieldFromItsStart)
 
 TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     rendreFocus();
     for (int i = 0; i < 6; ++i)
         touche(Qt::Key_Down);  // 14:00
@@ -247,7 +249,7 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
     EXPECT_EQ(tabRendezvous[dernierRendezvous].Heure_debut.left(5), QStringLiteral("14:30"));
     EXPECT_FALSE(f().pctMenuAjoutRV->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[14]);  // back on the row it was opened from
-    EXPECT_EQ(heureSelectionnee, 14);
+    EXPECT_EQ(navigation().heure(), 14);
 
     touche(Qt::Key_Insert);
     ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
@@ -258,7 +260,7 @@ TEST_F(ClavierTest, AddPanelFromTheKeyboardTypedTimeReturnAndEscape)
 
 TEST_F(ClavierTest, ContactsListKeys)
 {
-    f().imgMenuPrincipal_Click(0);
+    imgMenuPrincipal_Click(0);
     ListeTriee* liste = f().lstFContact;
     liste->setFocus(Qt::TabFocusReason);
     taper("d");
@@ -288,22 +290,22 @@ TEST_F(ClavierTest, ContactsListKeys)
 
 TEST_F(ClavierTest, PlanningArrowsAndReturn)
 {
-    f().imgMenuPrincipal_Click(2);
+    imgMenuPrincipal_Click(2);
     rendreFocus();
     const QWidget* depart = QApplication::focusWidget();
     ASSERT_NE(depart, nullptr);
     touche(Qt::Key_Right);
     touche(Qt::Key_Down);
     EXPECT_NE(QApplication::focusWidget(), depart);
-    EXPECT_EQ(heureSelectionnee, 9);
+    EXPECT_EQ(navigation().heure(), 9);
     touche(Qt::Key_Return);
-    EXPECT_EQ(iMenuActif, 2);
+    EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(QApplication::focusWidget(), f().lblAgendaTitre[9]);
 }
 
 TEST_F(ClavierTest, TheCalendarFromTheKeyboard)
 {
-    f().imgMenuPrincipal_Click(1);
+    imgMenuPrincipal_Click(1);
     const QDate jour = jourSelectionne();
     f().lblMenuCalendrier->setFocus(Qt::TabFocusReason);
     touche(Qt::Key_Space);

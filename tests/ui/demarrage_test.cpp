@@ -6,6 +6,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_message.h"
@@ -235,7 +236,7 @@ TEST_F(DemarrageTest, ARecoveryFileNewerThanTheDatabaseIsMentionedAtStart)
 // window's and the core's, so no test sets one back by hand.
 TEST_F(DemarrageTest, TheTwoResetsPutEveryRunStateBack)
 {
-    rvSelectionne = 3;
+    navigation().choisir(3);
     survol[4] = 7;
     contactEnModification = 2;
     essaisZoneNotification = 5;
@@ -245,7 +246,7 @@ TEST_F(DemarrageTest, TheTwoResetsPutEveryRunStateBack)
     quitterSansQuestion = true;
     resetEtatFenetre();
     resetProgramState();
-    EXPECT_EQ(rvSelectionne, 0);
+    EXPECT_EQ(navigation().selection().slot, 0);
     EXPECT_EQ(survol[4], 0);
     EXPECT_EQ(contactEnModification, 0);
     EXPECT_EQ(essaisZoneNotification, 0);

@@ -3,6 +3,7 @@
 #include "store/state.h"
 #include "support/fenetre.h"
 #include "ui/etat_fenetre.h"
+#include "ui/navigation.h"
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "ui/panneau_recherche.h"
@@ -107,16 +108,16 @@ TEST_F(RechercheFenetreTest, ReturnOrADoubleClickOpensTheRecordOnItsDay)
         }
         EXPECT_FALSE(panneau()->isVisible());
         if (c.contact) {
-            EXPECT_EQ(iMenuActif, 1);
+            EXPECT_EQ(navigation().panneau(), 1);
             EXPECT_TRUE(f().pctMenuVoirContact->isVisible());
             EXPECT_EQ(f().lblFContact_Text[0]->text(), QStringLiteral("Durand Léa"));
             touche(Qt::Key_Escape);
             EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f().lstFContact))
                 << "back on the contact's line";
         } else {
-            EXPECT_EQ(iMenuActif, 2);
+            EXPECT_EQ(navigation().panneau(), 2);
             EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 8));
-            EXPECT_EQ(heureSelectionnee, 14);
+            EXPECT_EQ(navigation().heure(), 14);
             EXPECT_TRUE(f().pctMenuVoirRV->isVisible());
             EXPECT_EQ(f().lblFVoir_Titre->text(), QStringLiteral("Vétérinaire"));
             touche(Qt::Key_Escape);

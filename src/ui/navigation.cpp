@@ -1,0 +1,69 @@
+#include "ui/navigation.h"
+
+#include "store/occurrences_agenda.h"
+#include "store/regles.h"
+#include "store/state.h"
+#include "store/textes.h"
+
+void Navigation::setJour(const QDate& jour)
+{
+    if (jour == jour_)
+        return;
+    jour_ = jour;
+    emit change();
+}
+
+void Navigation::setPanneau(int panneau)
+{
+    if (panneau == panneau_)
+        return;
+    panneau_ = panneau;
+    emit change();
+}
+
+void Navigation::setHeure(int heure)
+{
+    if (heure == heure_)
+        return;
+    heure_ = heure;
+    emit change();
+}
+
+void Navigation::setSelection(const Selection& selection)
+{
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    emit change();
+}
+
+void Navigation::choisir(int slot)
+{
+    if (slot == 0 || !fctRendezvousVivant(slot)) {
+        // Kept as given: each command checks for itself that it is still there.
+        setSelection({slot, QDate()});
+        return;
+    }
+    // Its occurrence on the day shown; one shown away from it (a planning
+    // cell of another day) is taken on its own first day.
+    for (const Occurrence& o : occurrencesDuJour(jour_))
+        if (o.slot == slot) {
+            setSelection({slot, o.jour});
+            return;
+        }
+    setSelection({slot, fctTexteDate(tabRendezvous[slot].Date)});
+}
+
+void Navigation::remettre()
+{
+    panneau_ = PANNEAU_AUCUN;
+    heure_ = 0;
+    selection_ = {};
+    emit change();
+}
+
+Navigation& navigation()
+{
+    static Navigation instance;
+    return instance;
+}
