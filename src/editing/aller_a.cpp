@@ -4,6 +4,7 @@
 #include "agenda/vue.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
+#include "store/occurrences.h"
 #include "store/regles.h"
 #include "store/textes.h"
 #include "ui/etat_fenetre.h"
@@ -64,7 +65,7 @@ void allerA(const Selection& selection)
         if (selection.date.isValid())
             setJourSelectionne(selection.date);
         subOuvrirMenu(PANNEAU_AGENDA);
-        const int heure = fctHeure(tabRendezvous[selection.slot].Heure_debut);
+        const int heure = fctHeureRendezvous(tabRendezvous[selection.slot]);
         if (heure >= 0 && heure <= 23) {
             f.lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
             // Closing the view comes back to the appointment's row.

@@ -1,5 +1,6 @@
 #include "ui/navigation.h"
 
+#include "store/occurrences.h"
 #include "store/occurrences_agenda.h"
 #include "store/regles.h"
 #include "store/state.h"
@@ -51,7 +52,7 @@ void Navigation::choisir(int slot)
             setSelection({slot, o.jour});
             return;
         }
-    setSelection({slot, fctTexteDate(tabRendezvous[slot].Date)});
+    setSelection({slot, fctJourRendezvous(tabRendezvous[slot])});
 }
 
 void Navigation::remettre()

@@ -24,7 +24,6 @@ HOME = ('store/occurrences.cpp', 'store/occurrences.h')
 
 # file: (reads, why it still reads them itself)
 KNOWN = {
-    'editing/aller_a.cpp': (1, 'going to an appointment selects the hour its start text names'),
     'editing/operations_rv.cpp': (3, "the modify panel's boxes show the texts as typed; its day"),
     'editing/panneaux_rv.cpp': (2, 'the view panel shows the hours as typed'),
     'exchange/icalendar.cpp': (6, "the export's reading of the end, and its messages"),
