@@ -401,13 +401,6 @@ bool Synchroniseur::Execution::executer()
         ClientBloquant& client;
         ~Compteur() { bilan.requetes = client.client().requetesEnvoyees(); }
     } compteur{bilan, client};
-    EtatSynchro& etat = etatDuDiaire();
-    // Another calendar or address book was chosen: what was known of the old one goes.
-    for (const Cote& cote : cotes)
-        if (!etat.collection(cote.collection.url))
-            for (const EtatElement& e : etat.elements(cote.collection.url))
-                etat.oublier(cote.collection.url, e.uid);
-
     if (!recevoir(client, cotes))
         return false;
 
