@@ -269,6 +269,72 @@ void save_raw_sqlite(benchmark::State& state)
 }
 BENCHMARK(save_raw_sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same writes, plus what the program writes beside them for the same
+// journals, still with bare SQLite: each added or changed record's identity
+// row (the model file has none yet, so a changed record's row is inserted),
+// and for each deleted one its identity row removed and its tombstone. The
+// program's save is measured against both references.
+void save_raw_sqlite_identities(benchmark::State& state)
+{
+    preparerProgramme();
+    const std::string chemin = cheminTravail().toStdString();
+    const std::string texte = "Réunion de suivi du projet, nouvelle version";
+    for (auto _ : state) {
+        state.PauseTiming();
+        copierModele();
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        auto lancer = [&](const std::string& sql, int nbTextes, int cleDe, const char* uid) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+            for (int i = 0; i < 200; ++i) {
+                for (int c = 1; c <= nbTextes; ++c)
+                    sqlite3_bind_text(s, c, texte.data(), static_cast<int>(texte.size()), SQLITE_TRANSIENT);
+                if (uid) {
+                    const std::string u = std::string("urn:uuid:") + uid + std::to_string(i);
+                    sqlite3_bind_text(s, nbTextes + 1, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(s, nbTextes + 2, 1700000000000 + i);
+                }
+                if (cleDe)
+                    sqlite3_bind_int(s, nbTextes + (uid ? 3 : 1), cleDe + i);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        };
+        for (const std::string table : {"contact", "rendezvous"}) {
+            const bool c = table == "contact";
+            const int nb = c ? 13 : 5;
+            const std::string colonnes = c ? "Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Telephone,"
+                                             " Telecopie, Societe, Portable, Email, Note"
+                                           : "Date, Heure_debut, Heure_fin, Titre, Description";
+            const std::string valeurs = c ? "?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13" : "?1,?2,?3,?4,?5";
+            const std::string cle = c ? "Id_contact" : "Id_rendezvous";
+            const int supprimes = c ? 1001 : 501, ajoutes = c ? 2001 : 1001;  // the keys the inserts get
+            lancer("INSERT INTO " + table + " (" + colonnes + ") VALUES (" + valeurs + ")", nb, 0, nullptr);
+            lancer("INSERT INTO " + table + "_identite (Proprietes, Horaire, Uid, Modifie, Id) VALUES (?1, ?2, ?3, ?4, ?5)",
+                   2, ajoutes, "ajout-");
+            lancer("DELETE FROM " + table + " WHERE " + cle + " = ?1", 0, supprimes, nullptr);
+            lancer("DELETE FROM " + table + "_identite WHERE Id = ?1", 0, supprimes, nullptr);
+            lancer("INSERT INTO suppression (Fiche, Uid, Supprime) VALUES (?1, ?2, ?3)", 1, 0, "tombe-");
+            lancer(c ? "UPDATE contact SET Nom=?1, Prenom=?2, Adresse1=?3, Adresse2=?4, CP=?5, Ville=?6,"
+                       " Pays=?7, Telephone=?8, Telecopie=?9, Societe=?10, Portable=?11, Email=?12,"
+                       " Note=?13 WHERE Id_contact = ?14"
+                     : "UPDATE rendezvous SET Date=?1, Heure_debut=?2, Heure_fin=?3, Titre=?4,"
+                       " Description=?5 WHERE Id_rendezvous = ?6",
+                   nb, 1, nullptr);
+            lancer("INSERT OR REPLACE INTO " + table
+                       + "_identite (Proprietes, Horaire, Uid, Modifie, Id) VALUES (?1, ?2, ?3, ?4, ?5)",
+                   2, 1, "modif-");
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(save_raw_sqlite_identities)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One changed appointment in the large diary: the automatic save's usual
 // work, with the diary loaded once (saves may follow one another in a run).
 void save_one_change_large(benchmark::State& state)
@@ -294,12 +360,17 @@ void save_one_change_large(benchmark::State& state)
 }
 BENCHMARK(save_one_change_large)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same one-row change with bare SQLite on the same file.
+// The same one-row change with bare SQLite on the same file. The title
+// differs at each step, as in the program's benchmark: a row written with
+// the values it already holds leaves its page untouched, and the commit then
+// writes nothing to the disk.
 void save_one_row_raw_sqlite(benchmark::State& state)
 {
     const std::string chemin = cheminGrand().toStdString();
     const std::string texte = "Réunion de suivi du projet, nouvelle version";
+    int n = 0;
     for (auto _ : state) {
+        const std::string titre = "Réunion de suivi, version " + std::to_string(++n);
         sqlite3* db = nullptr;
         sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -309,6 +380,7 @@ void save_one_row_raw_sqlite(benchmark::State& state)
                            -1, &s, nullptr);
         for (int c = 1; c <= 5; ++c)
             sqlite3_bind_text(s, c, texte.data(), static_cast<int>(texte.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 4, titre.data(), static_cast<int>(titre.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 6, 1);
         sqlite3_bind_int(s, 7, 1);
         sqlite3_bind_int(s, 8, 50000);

@@ -107,13 +107,25 @@ void preparerSeries()
     signalerChangement();
 }
 
-void rafraichirSeries(benchmark::State& state, int panneau, bool apresChangement)
+enum class Avant { Rien, ChangementDUneSerie, Chargement };
+
+void rafraichirSeries(benchmark::State& state, int panneau, Avant avant)
 {
     preparerSeries();
     subOuvrirMenu(panneau);
+    const int slot = 1500;
+    Horaire h = *horaireDe(slot);
     for (auto _ : state) {
-        if (apresChangement)
-            signalerChangement();  // a record changed: the series are read again
+        if (avant == Avant::ChangementDUneSerie) {
+            // One series gets or loses an exception: only it is read again.
+            h.exceptions.push_back(QDateTime(QDate(2004, 5, 6), QTime(slot % 24, 15)));
+            if (h.exceptions.size() > 2)
+                h.exceptions.resize(1);
+            poserHoraire(slot, h);
+            signalerChangement(Changement::modification(TableChangee::Rendezvous, slot));
+        } else if (avant == Avant::Chargement) {
+            signalerChangement();  // the tables were read again: every series is
+        }
         subRafraichirVue();
     }
 }
@@ -136,9 +148,13 @@ void expand_series(benchmark::State& state)
     state.SetLabel(regles[state.range(0)]);
 }
 
-void refresh_agenda_series(benchmark::State& state) { rafraichirSeries(state, 2, false); }
-void refresh_planning_series(benchmark::State& state) { rafraichirSeries(state, 3, false); }
-void refresh_agenda_series_after_change(benchmark::State& state) { rafraichirSeries(state, 2, true); }
+void refresh_agenda_series(benchmark::State& state) { rafraichirSeries(state, 2, Avant::Rien); }
+void refresh_planning_series(benchmark::State& state) { rafraichirSeries(state, 3, Avant::Rien); }
+void refresh_agenda_series_after_change(benchmark::State& state)
+{
+    rafraichirSeries(state, 2, Avant::ChangementDUneSerie);
+}
+void refresh_agenda_series_after_load(benchmark::State& state) { rafraichirSeries(state, 2, Avant::Chargement); }
 
 void rafraichir(benchmark::State& state, int panneau, bool grand = false)
 {
@@ -178,5 +194,6 @@ BENCHMARK(expand_series)->DenseRange(0, static_cast<int>(std::size(regles)) - 1)
 BENCHMARK(refresh_agenda_series)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_planning_series)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_agenda_series_after_change)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_agenda_series_after_load)->Unit(benchmark::kMicrosecond);
 
 } // namespace

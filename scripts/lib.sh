@@ -13,7 +13,7 @@ PACKAGES=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-daemon
   fonts-dejavu-core procps
   appstream dpkg-dev file
-  libical-dev python3-icalendar python3-vobject python3-recurring-ical-events
+  libical-dev python3-icalendar python3-vobject python3-recurring-ical-events calcurse
   dbus-bin python3-dbusmock
   qt6-translations-l10n
   qtkeychain-qt6-dev libsecret-1-dev gnome-keyring libsecret-tools

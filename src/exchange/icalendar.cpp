@@ -14,6 +14,7 @@
 #include "store/horaires.h"
 #include "store/regles.h"
 #include "store/state.h"
+#include "store/occurrences.h"
 
 #include <QTimeZone>
 
@@ -165,16 +166,74 @@ void ajouterRepetition(icalcomponent* ev, const Horaire& h, icaltimezone* zone)
                                                  : avecZone(icalproperty_new_exdate(instant(x)), zone));
 }
 
+// A changed occurrence of a series is kept as a record of its own whose UID
+// is the series' and the occurrence's ("uid#recurrence-id"), and as an
+// exception of the series. The export writes it back as an override of the
+// series (its UID and RECURRENCE-ID), and leaves that exception out of the
+// series' EXDATE, so other programs see one series with one changed
+// occurrence. The RECURRENCE-ID is written as it came, so a file read again
+// finds the same record.
+struct Remplacante {
+    QByteArray uidSerie;
+    icaltimetype rid;
+    icaltimezone* zone = nullptr;  // the series' zone, named with a local RECURRENCE-ID
+};
+
+struct Remplacements {
+    std::map<int, Remplacante> parSlot;                 // the changed occurrences' records
+    std::map<int, std::vector<QDateTime>> exceptionsPrises;  // by series, the exceptions they stand for
+};
+
+Remplacements remplacements()
+{
+    Remplacements r;
+    std::map<QString, int> series;
+    pourChaqueRendezvous([&](int k) {
+        if (const Horaire* h = horaireDe(k); h && h->repete())
+            series.emplace(uidRendezvous(tabRendezvous[k]), k);
+    });
+    if (series.empty())
+        return r;
+    pourChaqueRendezvous([&](int k) {
+        const QString& uid = tabRendezvous[k].identite.Uid;
+        const qsizetype diese = uid.lastIndexOf(u'#');
+        if (diese <= 0 || (horaireDe(k) && horaireDe(k)->repete()))
+            return;
+        const auto serie = series.find(uid.left(diese));
+        if (serie == series.end())
+            return;
+        const icaltimetype rid = icaltime_from_string(uid.mid(diese + 1).toLatin1().constData());
+        icalerror_clear_errno();
+        if (icaltime_is_null_time(rid) || !icaltime_is_valid_time(rid))
+            return;
+        const Horaire& h = *horaireDe(serie->second);
+        const QDate jour(rid.year, rid.month, rid.day);
+        const QDateTime mural(jour, rid.is_date ? QTime(0, 0) : QTime(rid.hour, rid.minute, rid.second));
+        const QTimeZone zone = !h.zone.isEmpty() && QTimeZone::isTimeZoneIdAvailable(h.zone) ? QTimeZone(h.zone)
+                                                                                            : QTimeZone::systemTimeZone();
+        for (const QDateTime& x : h.exceptions) {
+            const bool meme = rid.is_date || h.journee ? x.date() == jour
+                              : icaltime_is_utc(rid)
+                                  ? QDateTime(x.date(), x.time(), zone).toUTC() == QDateTime(jour, mural.time(), QTimeZone::utc())
+                                  : QDateTime(x.date(), x.time()) == mural;
+            if (!meme)
+                continue;
+            r.parSlot[k] = Remplacante{serie->first.toUtf8(), rid, zoneDe(&h)};
+            r.exceptionsPrises[serie->second].push_back(x);
+            return;
+        }
+    });
+    return r;
+}
+
 QString decrire(const Rendezvous& rv)
 {
     return QStringLiteral("« %1 » du %2 à %3").arg(rv.Titre, rv.Date, rv.Heure_debut);
 }
 
-} // namespace
-
-namespace {
 icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesEcrites, const icaltimetype& maintenant,
-                         QStringList& remarques);
+                         QStringList& remarques, const Remplacements& remplaces);
+
 } // namespace
 
 QString fctUidRendezvous(int slot)
@@ -192,8 +251,9 @@ ResultatExport fctExporterAgenda()
     ajouterZone(cal.get(), zoneSysteme(), zonesEcrites);
     const icaltimetype maintenant =
         icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    const Remplacements remplaces = remplacements();
     pourChaqueRendezvous([&](int k) {
-        if (icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, r.remarques)) {
+        if (icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, r.remarques, remplaces)) {
             icalcomponent_add_component(cal.get(), ev);
             ++r.nombre;
         }
@@ -211,16 +271,17 @@ namespace {
 // One appointment as a VEVENT (its zone added to the calendar); null, with a
 // remark, when its date or hour cannot be read.
 icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesEcrites, const icaltimetype& maintenant,
-                         QStringList& remarques)
+                         QStringList& remarques, const Remplacements& remplaces)
 {
     {
         const Rendezvous& rv = tabRendezvous[k];
-        const QDate jour = fctTexteDate(rv.Date);
-        const QTime debut = lireHeure(rv.Heure_debut);
-        if (!jour.isValid() || !debut.isValid()) {
+        const std::optional<QDateTime> lu = fctDebutExact(rv);
+        if (!lu) {
             remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
             return nullptr;
         }
+        const QDate jour = lu->date();
+        const QTime debut = lu->time();
         const Horaire* h = horaireDe(k);
         icaltimezone* zone = zoneDe(h);
         ajouterZone(cal, zone, zonesEcrites);
@@ -242,7 +303,14 @@ icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesE
             dtFin = QDateTime(jour.addDays(joursEnPlus), fin);
         }
         icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        icalcomponent_add_property(ev, icalproperty_new_uid(uidRendezvous(rv).toUtf8().constData()));
+        if (const auto o = remplaces.parSlot.find(k); o != remplaces.parSlot.end()) {
+            const Remplacante& rem = o->second;
+            icalcomponent_add_property(ev, icalproperty_new_uid(rem.uidSerie.constData()));
+            icalproperty* rid = icalproperty_new_recurrenceid(rem.rid);
+            icalcomponent_add_property(ev, rem.rid.is_date || icaltime_is_utc(rem.rid) ? rid : avecZone(rid, rem.zone));
+        } else {
+            icalcomponent_add_property(ev, icalproperty_new_uid(uidRendezvous(rv).toUtf8().constData()));
+        }
         icalcomponent_add_property(ev, icalproperty_new_dtstamp(maintenant));
         if (h && h->journee) {
             icalcomponent_add_property(ev, icalproperty_new_dtstart(dateIcal(jour)));
@@ -251,8 +319,15 @@ icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesE
             icalcomponent_add_property(ev, avecZone(icalproperty_new_dtstart(versIcal(dtDebut, zone)), zone));
             icalcomponent_add_property(ev, avecZone(icalproperty_new_dtend(versIcal(dtFin, zone)), zone));
         }
-        if (h)
+        if (const auto prises = remplaces.exceptionsPrises.find(k); h && prises != remplaces.exceptionsPrises.end()) {
+            Horaire sansRemplacees = *h;
+            std::erase_if(sansRemplacees.exceptions, [&](const QDateTime& x) {
+                return std::find(prises->second.begin(), prises->second.end(), x) != prises->second.end();
+            });
+            ajouterRepetition(ev, sansRemplacees, zone);
+        } else if (h) {
             ajouterRepetition(ev, *h, zone);
+        }
         if (sansFin) {
             // The end was left empty: other programs see an hour, a re-import leaves it empty.
             icalproperty* x = icalproperty_new_x("TRUE");
@@ -290,9 +365,12 @@ QByteArray fctObjetEvenement(const std::vector<int>& cases)
     const icaltimetype maintenant =
         icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
     QStringList remarques;
+    // Each changed occurrence is written below with its series' UID and
+    // RECURRENCE-ID; the reader takes the series' EXDATE of that day as the same.
+    const Remplacements aucun;
     int n = 0;
     for (const int k : cases) {
-        icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, remarques);
+        icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, remarques, aucun);
         if (!ev)
             continue;
         // A changed occurrence is kept as "UID#RECURRENCE-ID": on a server it

@@ -7,6 +7,7 @@
 #include "store/textes.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -50,7 +51,11 @@ Rapprochement fctRapprocherContact(int slot, const Contact& lu)
             v.*champ = lu.*champ;
             change = true;
         }
-    if (!change || !fctModifierContact(slot, v))
+    // What the card keeps beside the shown fields (a birthday, a place,
+    // other phones) is the file's too.
+    const QString& gardees = lu.identite.Proprietes;
+    const bool autresGardees = gardees != v.identite.Proprietes;
+    if ((!change && !autresGardees) || !fctModifierContact(slot, v, autresGardees ? &gardees : nullptr))
         return Rapprochement::Identique;
     return Rapprochement::MisAJour;
 }
@@ -73,7 +78,15 @@ Rapprochement fctRapprocherRendezvous(int slot, const Rendezvous& lu)
         v.Priorite = lu.Priorite;
         change = true;
     }
-    if (!change || !fctModifierRendezvous(slot, v).reussi())
+    // The kept content and the way it repeats are the file's too.
+    const QString& gardees = lu.identite.Proprietes;
+    const bool autresGardees = gardees != v.identite.Proprietes;
+    std::optional<Horaire> horaire;
+    if (lu.identite.Horaire != v.identite.Horaire)
+        horaire = fctLireTexteHoraire(lu.identite.Horaire);
+    if ((!change && !autresGardees && !horaire)
+        || !fctModifierRendezvous(slot, v, horaire ? &*horaire : nullptr, autresGardees ? &gardees : nullptr)
+                .reussi())
         return Rapprochement::Identique;
     return Rapprochement::MisAJour;
 }

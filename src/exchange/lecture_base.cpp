@@ -140,6 +140,11 @@ bool fctChargerPourRecherche(QString& raison)
             rendezvous.push_back(
                 fctFicheRendezvous(rv, trouve != slotParCle.end() ? trouve->second : 0, r.texteUtf8(description)));
         }
+        // How each appointment repeats, so a series is found on its next
+        // occurrence, as in the window.
+        if (fctExaminerCompagnes(base).toutesPresentes)
+            subLireHoraires(base);
+        relireHoraires();
     });
     if (lu)
         indexRecherche().remplacer(std::move(contacts), std::move(rendezvous));

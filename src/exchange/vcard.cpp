@@ -88,6 +88,31 @@ void ajouterNote(Contact& c, const QString& texte)
     c.Note += texte;
 }
 
+// Corvane once wrote a card's extra phones and e-mails as the last lines of
+// its note, in these words; a file exported then gives them back as lines
+// of their own, so its note is the user's again.
+const QString AUTRE_TELEPHONE = QStringLiteral("Autre téléphone : ");
+const QString AUTRE_EMAIL = QStringLiteral("Autre adresse électronique : ");
+
+QStringList extrairesAnciennesLignes(QString& note)
+{
+    QStringList lignes = note.split(u'\n');
+    QStringList gardees;
+    while (!lignes.isEmpty()) {
+        const QString& derniere = lignes.constLast();
+        if (derniere.startsWith(AUTRE_TELEPHONE))
+            gardees.prepend(QStringLiteral("TEL:") + fctEchapper(derniere.mid(AUTRE_TELEPHONE.size()).trimmed()));
+        else if (derniere.startsWith(AUTRE_EMAIL))
+            gardees.prepend(QStringLiteral("EMAIL:") + fctEchapper(derniere.mid(AUTRE_EMAIL.size()).trimmed()));
+        else
+            break;
+        lignes.removeLast();
+    }
+    if (!gardees.isEmpty())
+        note = lignes.join(u'\n');
+    return gardees;
+}
+
 } // namespace
 
 std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCard& lecture,
@@ -98,12 +123,19 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
     QByteArray version;
     Lu<Contact> lu;
     QString nomComplet;
-    QStringList emails, telephones;
     QStringList gardees;  // what no shown field holds, kept with the record
     bool organisation = false;
     const auto ignorer = [&](const QString& raison, int ligne) { lecture.lignesIgnorees.push_back({raison, ligne}); };
     // A line kept as it came, but never with a control character in it.
     const auto garder = [&](const LigneContenu& l) { gardees << fctTexteStockable(fctLigneBrute(l)); };
+    // An extra phone or e-mail is kept as its own line, decoded: its types
+    // stay, a 2.1 encoding does not (the export writes UTF-8).
+    const auto garderDecodee = [&](const LigneContenu& l, const QString& texte) {
+        LigneContenu decodee = l;
+        std::erase_if(decodee.parametres, [](const Parametre& p) { return p.nom == "ENCODING" || p.nom == "CHARSET"; });
+        decodee.valeur = texte.toUtf8();
+        garder(decodee);
+    };
     const auto traiter = [&](const LigneContenu& l) -> std::optional<ErreurFichier> {
         const QByteArray valeurHaut = l.valeur.trimmed().toUpper();
         if (l.nom == "BEGIN" && valeurHaut == "VCARD") {
@@ -113,8 +145,6 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             lu = {};
             version.clear();
             nomComplet.clear();
-            emails.clear();
-            telephones.clear();
             gardees.clear();
             organisation = false;
             return std::nullopt;
@@ -149,16 +179,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                 if (c.Prenom.isEmpty())
                     c.Prenom = QStringLiteral("-");
             }
-            // The card's own note first: what did not fit in the fields
-            // comes after it, so the note's length limit cuts the extras.
-            for (qsizetype i = 0; i < emails.size(); ++i) {
-                if (i == 0)
-                    c.Email = emails[i];
-                else
-                    ajouterNote(c, QStringLiteral("Autre adresse électronique : ") + emails[i]);
-            }
-            for (const QString& t : telephones)
-                ajouterNote(c, QStringLiteral("Autre téléphone : ") + t);
+            gardees << extrairesAnciennesLignes(c.Note);
             c.identite.Proprietes = gardees.join(QStringLiteral("\r\n"));
             lecture.contacts.push_back(lu);
             return std::nullopt;
@@ -227,9 +248,13 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             if (place->isEmpty())
                 *place = numero;
             else
-                telephones << numero;
+                garderDecodee(l, d.texte);  // the fields show one of each kind
         } else if (l.nom == "EMAIL") {
-            emails << fctTexteStockable(fctDesechapper(d.texte)).trimmed();
+            const QString adresse = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
+            if (c.Email.isEmpty())
+                c.Email = adresse;
+            else
+                garderDecodee(l, d.texte);
         } else if (l.nom == "NOTE") {
             ajouterNote(c, fctTexteStockable(fctDesechapper(d.texte)));
         } else if (l.nom == "UID") {

@@ -69,9 +69,12 @@ public:
         : base_(base), decrite_(decrite), compagne_(compagne)
     {
     }
-    void ecrit(const Fiche& f, qint64 cle)
+    void ecrit(const Fiche& f, qint64 cle, bool nouvelle)
     {
         if (!compagne_)
+            return;
+        // A record read without a companion row (empty UID) has none to change.
+        if (!nouvelle && !f.identite.Uid.isEmpty() && change(f, cle))
             return;
         if (!ecrire_)
             ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
@@ -100,6 +103,25 @@ public:
     }
 
 private:
+    // A changed record keeps its UID: its row is rewritten in place, and the
+    // UIDs' index is left alone. False when it has no row with that UID yet
+    // (a record from before identities): the insert makes it.
+    bool change(const Fiche& f, qint64 cle)
+    {
+        if (!changer_)
+            changer_.emplace(base_.preparer((QByteArray("UPDATE ") + compagne_->nom
+                                             + " SET Modifie = ?1, Proprietes = ?2, Horaire = ?3"
+                                               " WHERE Id = ?4 AND Uid = ?5")
+                                                .constData()));
+        const Identite& i = f.identite;
+        changer_->lierEntier(1, i.Modifie);
+        changer_->lierTexte(2, i.Proprietes);
+        changer_->lierTexte(3, i.Horaire);
+        changer_->lierEntier(4, cle);
+        changer_->lierTexte(5, uid(f, cle));
+        changer_->executer();
+        return base_.lignesModifiees() == 1;
+    }
     QString uid(const Fiche& f, qint64 cle) const
     {
         return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
@@ -107,7 +129,7 @@ private:
     Base& base_;
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
-    std::optional<Requete> ecrire_, oublier_, tombe_;
+    std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
 };
 
 template <typename Fiche>
@@ -120,22 +142,28 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         return;
     const SqlTable& t = sqlDe(decrite);
     EcritureIdentite<Fiche> identites(base, decrite, compagne);
-    // Each row written gives back its new fingerprint in the same step.
-    const QByteArray empreinte = " RETURNING rowid, empreinte(" + t.colonnes + ")";
+    // Each row written is read back for its new fingerprint, by its rowid
+    // (a RETURNING clause costs more than this second look-up).
+    Requete relire = base.preparer(
+        (QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom + " WHERE rowid = ?1").constData());
+    const auto empreinte = [&](qint64 rowid) {
+        relire.lierEntier(1, rowid);
+        qint64 e = 0;
+        if (!relire.suivante() || !relire.entier(0, e))
+            conflit();
+        relire.reinitialiser();
+        return e;
+    };
     if (!journal.ajoute.entrees.empty()) {
-        Requete ins = base.preparer((t.insertion + empreinte).constData());
+        Requete ins = base.preparer(t.insertion.constData());
         for (int slot : journal.ajoute.entrees) {
             ecrire(ins, slot);
-            if (!ins.suivante())
-                conflit();
-            qint64 rowid = 0, e = 0;
-            ins.entier(0, rowid);
-            ins.entier(1, e);
-            ins.suivante();
-            ins.reinitialiser();
+            ins.executer();
+            const qint64 rowid = base.dernierId();
+            const qint64 e = empreinte(rowid);
             clesAjoutees[slot] = rowid;
             ecrits.emplace_back(slot, LigneChargee{rowid, e});
-            identites.ecrit(table[slot], rowid);
+            identites.ecrit(table[slot], rowid, true);
         }
     }
     // A record noted twice is written once.
@@ -157,7 +185,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
     }
     if (journal.modifie.entrees.empty())
         return;
-    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle) + empreinte).constData());
+    Requete upd = base.preparer((QByteArray(t.modification) + memeLigne(t, t.parametreCle)).constData());
     for (int slot : journal.modifie.entrees) {
         const auto& rec = table[slot];
         // A deleted record is not rewritten; an added one's insert already
@@ -168,14 +196,11 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         ecrire(upd, slot);
         upd.lierEntier(t.parametreCle, l.rowid);
         upd.lierEntier(t.parametreCle + 1, l.empreinte);
-        if (!upd.suivante())
+        upd.executer();
+        if (base.lignesModifiees() != 1)
             conflit();  // no row is still the one that was read
-        qint64 e = 0;
-        upd.entier(1, e);
-        upd.suivante();
-        upd.reinitialiser();
-        ecrits.emplace_back(slot, LigneChargee{l.rowid, e});
-        identites.ecrit(rec, rec.*decrite.champCle);
+        ecrits.emplace_back(slot, LigneChargee{l.rowid, empreinte(l.rowid)});
+        identites.ecrit(rec, rec.*decrite.champCle, false);
     }
 }
 

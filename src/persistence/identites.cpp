@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,26 +20,36 @@ namespace {
 
 // A statement's text as the schema keeps it, for comparing: no spaces, no
 // final semicolon, one case.
-QString normaliser(QString sql)
+// Every save compares the three statements: a plain pass, no pattern.
+QString normaliser(const QString& sql)
 {
-    sql = sql.trimmed();
-    while (sql.endsWith(u';'))
-        sql.chop(1);
-    sql.remove(QRegularExpression(QStringLiteral("\\s+")));
-    return sql.toLower();
+    QString n;
+    n.reserve(sql.size());
+    for (QChar c : sql)
+        if (!c.isSpace())
+            n += c.toLower();
+    while (n.endsWith(u';'))
+        n.chop(1);
+    return n;
 }
 
 struct Compagne {
     const char* nom;
     QByteArray creation;
+    QString normalisee;  // the creation as normaliser gives it
 };
+
+Compagne compagne(const char* nom, const QByteArray& creation)
+{
+    return {nom, creation, normaliser(QString::fromUtf8(creation))};
+}
 
 const std::vector<Compagne>& compagnes()
 {
     static const std::vector<Compagne> liste{
-        {IDENTITE_CONTACT.nom, sqlCreation(IDENTITE_CONTACT)},
-        {IDENTITE_RENDEZVOUS.nom, sqlCreation(IDENTITE_RENDEZVOUS)},
-        {TABLE_TOMBES.nom, sqlCreation(TABLE_TOMBES)},
+        compagne(IDENTITE_CONTACT.nom, sqlCreation(IDENTITE_CONTACT)),
+        compagne(IDENTITE_RENDEZVOUS.nom, sqlCreation(IDENTITE_RENDEZVOUS)),
+        compagne(TABLE_TOMBES.nom, sqlCreation(TABLE_TOMBES)),
     };
     return liste;
 }
@@ -161,7 +170,7 @@ ExamenCompagnes fctExaminerCompagnes(Base& base)
         QString raison;
         if (o.type != QLatin1String("table"))
             raison = QStringLiteral("ce n'est pas une table (%1)").arg(o.type);
-        else if (normaliser(o.sql) != normaliser(QString::fromUtf8(c.creation)))
+        else if (normaliser(o.sql) != c.normalisee)
             raison = QStringLiteral("ses colonnes ne sont pas celles attendues");
         if (raison.isEmpty())
             continue;
@@ -182,7 +191,7 @@ void subMonterSchema(Base& base, int version)
     for (const Compagne& c : compagnes()) {
         const std::vector<Objet> objets = objetsNommes(base, c.nom);
         const bool bonne = objets.size() == 1 && objets.front().type == QLatin1String("table")
-                           && normaliser(objets.front().sql) == normaliser(QString::fromUtf8(c.creation));
+                           && normaliser(objets.front().sql) == c.normalisee;
         if (bonne)
             continue;
         for (const Objet& o : objets) {
@@ -196,6 +205,26 @@ void subMonterSchema(Base& base, int version)
         base.executer(c.creation.constData());
     }
     base.executer(("PRAGMA user_version = " + QByteArray::number(VERSION_SCHEMA)).constData());
+}
+
+void subLireHoraires(Base& base)
+{
+    std::vector<std::pair<qint64, QString>> lus;
+    Requete r = base.preparer((QByteArray("SELECT Id, Horaire FROM ") + IDENTITE_RENDEZVOUS.nom
+                               + " WHERE Horaire IS NOT NULL AND Horaire <> '' ORDER BY Id")
+                                  .constData());
+    while (r.suivante())
+        if (qint64 cle = 0; r.entier(0, cle))
+            lus.emplace_back(cle, r.texte(1));
+    if (lus.empty())
+        return;
+    for (int k = 1; k <= dernierRendezvous; ++k) {
+        const qint64 cle = tabRendezvous[k].Id_rendezvous;
+        const auto it = std::lower_bound(lus.begin(), lus.end(), cle,
+                                         [](const auto& l, qint64 c) { return l.first < c; });
+        if (it != lus.end() && it->first == cle)
+            tabRendezvous[k].identite.Horaire = it->second;
+    }
 }
 
 void subLireIdentites(Base& base)

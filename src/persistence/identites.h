@@ -46,3 +46,6 @@ QString fctCheminAvantVersion(const QString& base, int version);
 // Gives the loaded records the identities their companion rows hold; a
 // record without one keeps an empty UID (the one derived from its key).
 void subLireIdentites(platform::Base& base);
+// Only how each loaded appointment repeats (the text of its Horaire), for a
+// reading that needs no other part of the identities.
+void subLireHoraires(platform::Base& base);

@@ -4,6 +4,7 @@
 // (persistence/colonnes.h) so they can never disagree with it.
 
 #include "persistence/colonnes.h"
+#include "persistence/textes_partages.h"
 
 #include "platform/database.h"
 
@@ -14,10 +15,17 @@
 
 // One column of the current row into its field (see lireFiche).
 template <auto Champ, typename Fiche>
-void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche)
+void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPartages* partages)
 {
     using Valeur = std::remove_cvref_t<decltype(fiche.*Champ)>;
     if constexpr (std::is_same_v<Valeur, QString>) {
+        if (partages && partages->partage(colonne)) {
+            const std::string_view utf8 = r.texteUtf8(colonne);
+            if (!utf8.empty() && utf8.size() <= TextesPartages::LONGUEUR_MAX) {
+                fiche.*Champ = partages->texte(colonne, utf8);
+                return;
+            }
+        }
         fiche.*Champ = r.texte(colonne);
     } else {
         qint64 v = 0;
@@ -70,14 +78,15 @@ bool ligneChargeable(const platform::Requete& r, qint64& cle)
 // Reads the current row, whose identifier is cle, into the record. A text
 // column reads as it is (null as empty); a number column that holds no
 // number in the field's range reads as 0, and the row itself is only
-// rewritten if the user changes the record.
+// rewritten if the user changes the record. With partages, the short texts
+// many rows repeat share one copy.
 template <const auto& Table, typename Fiche>
-void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche)
+void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche, TextesPartages* partages = nullptr)
 {
     fiche.*Table.champCle = cle;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (lireColonne<std::get<Table.colonnes[I].champ.index()>(Table.colonnes[I].champ)>(
-             r, static_cast<int>(I) + 1, fiche),
+             r, static_cast<int>(I) + 1, fiche, partages),
          ...);
     }(std::make_index_sequence<Table.colonnes.size()>{});
 }

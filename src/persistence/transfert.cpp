@@ -14,6 +14,7 @@
 #include "store/journal.h"
 #include "store/state.h"
 #include "store/textes.h"
+#include "store/occurrences.h"
 
 #include <QFileInfo>
 
@@ -61,7 +62,7 @@ LigneChargee ligneLue(const Requete& r, int n)
     return {rowid, r.empreinte(n)};
 }
 
-void chargerContacts(Base& base)
+void chargerContacts(Base& base, TextesPartages& partages)
 {
     const SqlTable& sql = sqlDe(TABLE_CONTACT);
     Requete r = base.preparer(sql.lecture.constData());
@@ -73,7 +74,7 @@ void chargerContacts(Base& base)
         }
         if (dernierContact > 0 && tabContact[dernierContact].Id_contact >= cle)
             contactsCharges.clesCroissantes = false;
-        lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact]);
+        lireFiche<TABLE_CONTACT>(r, cle, tabContact[++dernierContact], &partages);
         noterLigne(lignesContact, dernierContact, ligneLue(r, sql.nbLues));
     }
 }
@@ -81,12 +82,13 @@ void chargerContacts(Base& base)
 // Today's appointments whose start hour is not yet past count for the alert.
 bool compteAujourdhui(const Rendezvous& rv, const QDate& aujourdhui, int heureCourante)
 {
-    const QDate date = fctTexteDate(rv.Date);
-    return date.isValid() && date == aujourdhui
-           && fctValeurEntete(fctChamp(rv.Heure_debut, 1, QStringLiteral(":"))) >= heureCourante;
+    // Counted as the views show it: an hour of the day not yet past.
+    QDate jour;
+    QTime heure;
+    return fctLireDebut(rv, jour, heure) && jour == aujourdhui && heure.hour() >= heureCourante;
 }
 
-void chargerRendezvous(Base& base)
+void chargerRendezvous(Base& base, TextesPartages& partages)
 {
     const SqlTable& sql = sqlDe(TABLE_RENDEZVOUS);
     Requete r = base.preparer(sql.lecture.constData());
@@ -99,7 +101,7 @@ void chargerRendezvous(Base& base)
             continue;
         }
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
-        lireFiche<TABLE_RENDEZVOUS>(r, cle, rv);
+        lireFiche<TABLE_RENDEZVOUS>(r, cle, rv, &partages);
         noterLigne(lignesRendezvous, dernierRendezvous, ligneLue(r, sql.nbLues));
         rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
@@ -142,9 +144,15 @@ ResultatTransfert charger()
             t.emplace(base);
         exigerTables(base);
         contactsCharges = {};
-        chargerContacts(base);
+        {
+            TextesPartages partages;
+            chargerContacts(base, partages);
+        }
         contactsCharges.nombre = dernierContact;
-        chargerRendezvous(base);
+        {
+            TextesPartages partages;
+            chargerRendezvous(base, partages);
+        }
         if (examen.toutesPresentes)
             subLireIdentites(base);
         if (ecriture) {

@@ -267,7 +267,17 @@ bool Requete::estNul(int colonne) const
 
 bool Requete::estVide(int colonne) const
 {
-    return estNul(colonne) || sqlite3_column_bytes(stmt_, colonne) == 0;
+    // A number is never empty: asking its size would write it out as text
+    // first, for every row of the load.
+    switch (sqlite3_column_type(stmt_, colonne)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return false;
+    default:
+        return sqlite3_column_bytes(stmt_, colonne) == 0;
+    }
 }
 
 QString Requete::texte(int colonne) const

@@ -31,6 +31,7 @@
 namespace {
 
 const QString CLE_RAPPEL = QStringLiteral("RAPPEL");
+const QString CLE_ANNONCES = QStringLiteral("RAPPELS_DONNES");
 constexpr int LIGNES_GROUPE = 10;
 
 QPointer<Rappels> instance;
@@ -51,48 +52,7 @@ QString titre(int slot)
     return tabRendezvous[slot].Titre.simplified();
 }
 
-// Calls f(slot, start) for every appointment still there with a valid start.
-template <class F> void pourChaqueDebut(F f)
-{
-    pourChaqueRendezvous([&](int slot) {
-        const QDateTime debut = fctDebutRappel(slot);
-        if (debut.isValid())
-            f(slot, debut);
-    });
-}
-
 } // namespace
-
-QDateTime fctDebutRappel(int slot)
-{
-    if (const Horaire* h = horaireDe(slot)) {
-        // The occurrences from yesterday to tomorrow are enough: the timer
-        // is aimed again at midnight at the latest.
-        const QDateTime maintenant = platform::maintenant();
-        std::vector<Occurrence> occurrences;
-        occurrencesEntre(slot, tabRendezvous[slot], h, maintenant.date().addDays(-1), maintenant.date().addDays(1),
-                         occurrences);
-        for (const Occurrence& o : occurrences) {
-            const QDateTime debut = o.journee ? QDateTime(o.jour, QTime(HEURE_RAPPEL_JOURNEE, 0)) : o.debutLocal();
-            if (debut.secsTo(maintenant) < RAPPEL_RETARD_MAX_S)
-                return debut;
-        }
-        return {};
-    }
-    const QDate jour = fctDateRendezvous(slot);
-    if (!jour.isValid())
-        return {};
-    const QStringList champs = tabRendezvous[slot].Heure_debut.trimmed().split(QLatin1Char(':'));
-    if (champs.size() < 2 || champs.size() > 3)
-        return {};
-    bool okH = false, okM = false;
-    const int h = champs[0].toInt(&okH);
-    const int m = champs[1].toInt(&okM);
-    const QTime t(h, m);
-    if (!okH || !okM || !t.isValid())
-        return {};
-    return QDateTime(jour, t);
-}
 
 QString fctResumeRappel(const Annonce& a)
 {
@@ -145,10 +105,11 @@ Rappels::Rappels(QObject* parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Rappels::verifier);
+    connect(&timer_, &QTimer::timeout, this, &Rappels::echeanceAtteinte);
     annoncer = annoncerBureau;
     const int lu = fctLireParametre(CLE_RAPPEL, RAPPEL_DEFAUT);
     delai_ = delaiConnu(lu) ? lu : RAPPEL_DEFAUT;
+    plan_.lireAnnonces(fctLireTexteParametre(CLE_ANNONCES));
     construireMenu();
 }
 
@@ -186,32 +147,11 @@ void Rappels::setDelai(int minutes)
     verifier();
 }
 
-void Rappels::examiner(int slot, const QDateTime& debut, const QDateTime& maintenant, std::vector<Annonce>& dus)
-{
-    const auto vu = vus_.find(slot);
-    const bool nouveau = vu == vus_.end() || vu->second != debut;
-    vus_[slot] = debut;
-    const auto fait = faits_.find(slot);
-    // Once per run; again only when it moved to a later moment.
-    if (fait != faits_.end() && debut <= fait->second)
-        return;
-    // Past when first seen (at start, or entered so), or too old: given up.
-    if ((nouveau && debut <= maintenant) || debut.secsTo(maintenant) >= RAPPEL_RETARD_MAX_S) {
-        faits_[slot] = debut;
-        return;
-    }
-    const int delai = delai_ == RAPPEL_AUCUN ? 0 : delai_;
-    if (debut.addSecs(-60 * delai) > maintenant)
-        return;
-    faits_[slot] = debut;
-    if (delai_ != RAPPEL_AUCUN)
-        dus.push_back(Annonce{slot, debut, debut <= maintenant});
-}
-
-void Rappels::annoncerDus(const std::vector<Annonce>& dus)
+void Rappels::annoncerDus(const std::vector<Annonce>& dus, const QDateTime& maintenant)
 {
     if (dus.empty())
         return;
+    subEcrireParametre(CLE_ANNONCES, plan_.texteAnnonces(maintenant));
     if (sonDisponible)
         platform::services().jouerSon(platform::cheminFichier(QStringLiteral("newrv.wav")));
     if (annoncer)
@@ -221,39 +161,34 @@ void Rappels::annoncerDus(const std::vector<Annonce>& dus)
 void Rappels::verifier()
 {
     const QDateTime maintenant = platform::maintenant();
-    std::vector<Annonce> dus;
-    pourChaqueDebut([&](int slot, const QDateTime& debut) { examiner(slot, debut, maintenant, dus); });
-    annoncerDus(dus);
+    plan_.revoirTout(maintenant);
+    annoncerDus(plan_.dus(maintenant, delai_), maintenant);
+    viser();
+}
+
+void Rappels::echeanceAtteinte()
+{
+    const QDateTime maintenant = platform::maintenant();
+    if (plan_.jourLu() != maintenant.date())
+        plan_.revoirTout(maintenant);
+    annoncerDus(plan_.dus(maintenant, delai_), maintenant);
     viser();
 }
 
 void Rappels::verifierChanges(const std::vector<int>& numeros)
 {
     const QDateTime maintenant = platform::maintenant();
-    std::vector<Annonce> dus;
-    bool viseeTouchee = false;
-    QDateTime plusTot;
-    int slotPlusTot = 0;
-    for (int slot : numeros) {
-        viseeTouchee = viseeTouchee || slot == slotEcheance_;
-        const QDateTime debut = fctRendezvousVivant(slot) ? fctDebutRappel(slot) : QDateTime();
-        if (!debut.isValid())
-            continue;
-        examiner(slot, debut, maintenant, dus);
-        const auto fait = faits_.find(slot);
-        const QDateTime du = debut.addSecs(-60 * delai_);
-        if ((fait == faits_.end() || debut > fait->second) && du > maintenant && (!plusTot.isValid() || du < plusTot)) {
-            plusTot = du;
-            slotPlusTot = slot;
-        }
-    }
-    annoncerDus(dus);
+    plan_.revoir(numeros, maintenant);
+    annoncerDus(plan_.dus(numeros, maintenant, delai_), maintenant);
+    const bool viseeTouchee =
+        std::find(numeros.begin(), numeros.end(), slotEcheance_) != numeros.end() && slotEcheance_ != 0;
+    const PlanRappels::Echeance plusTot = plan_.prochaine(numeros, maintenant, delai_, QDateTime());
     // The timer is aimed again only when a changed appointment comes before
     // its aim, or the one it aimed at changed.
     if (viseeTouchee || !echeance_.isValid())
         viser();
-    else if (plusTot.isValid() && plusTot < echeance_ && delai_ != RAPPEL_AUCUN)
-        viserA(plusTot, slotPlusTot, maintenant);
+    else if (plusTot.quand.isValid() && plusTot.quand < echeance_)
+        viserA(plusTot.quand, plusTot.slot, maintenant);
 }
 
 void Rappels::viser()
@@ -264,20 +199,11 @@ void Rappels::viser()
     if (delai_ == RAPPEL_AUCUN)
         return;
     const QDateTime maintenant = platform::maintenant();
-    // Midnight at the latest: the timer's count never spans days of clock drift.
-    QDateTime prochaine(maintenant.date().addDays(1), QTime(0, 0));
-    int source = 0;
-    pourChaqueDebut([&](int slot, const QDateTime& debut) {
-        const auto fait = faits_.find(slot);
-        if (fait != faits_.end() && debut <= fait->second)
-            return;
-        const QDateTime du = debut.addSecs(-60 * delai_);
-        if (du > maintenant && du < prochaine) {
-            prochaine = du;
-            source = slot;
-        }
-    });
-    viserA(prochaine, source, maintenant);
+    // Midnight at the latest: the timer's count never spans days of clock
+    // drift, and the next day's starts are read then.
+    const PlanRappels::Echeance e =
+        plan_.prochaine(maintenant, delai_, QDateTime(maintenant.date().addDays(1), QTime(0, 0)));
+    viserA(e.quand, e.slot, maintenant);
 }
 
 void Rappels::viserA(const QDateTime& quand, int slot, const QDateTime& maintenant)

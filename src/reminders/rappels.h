@@ -5,8 +5,9 @@
 #include <QString>
 #include <QTimer>
 
+#include "store/plan_rappels.h"
+
 #include <functional>
-#include <map>
 #include <vector>
 
 class QActionGroup;
@@ -19,29 +20,14 @@ class QMenu;
 // every change of the tables, when the lead time changes and when the machine
 // resumes. When it fires, the wall clock decides what is due, so a timer that
 // fires late or early after a clock jump loses nothing and announces nothing
-// twice.
-
-// One appointment whose reminder is due.
-struct Annonce {
-    int slot = 0;
-    QDateTime debut;
-    bool commence = false;  // its start has already passed (late timer, resume)
-};
+// twice. What is due and when is the core's (store/plan_rappels.h); the
+// occurrences announced are kept in the settings, so a restart does not
+// announce them again.
 
 // The lead times of the "Rappel" menu, in minutes; RAPPEL_AUCUN turns them off.
-inline constexpr int RAPPEL_AUCUN = -1;
 inline constexpr int RAPPEL_DEFAUT = 10;
-// An appointment that started longer ago than this is no longer announced.
-inline constexpr int RAPPEL_RETARD_MAX_S = 3600;
 // More than this many at once are announced as one list.
 inline constexpr int RAPPEL_GROUPE = 3;
-
-// The start a reminder of appointment slot k is for: its own, or for a
-// series the first of its occurrences not yet too old to announce (so each
-// occurrence is announced in its turn); a whole day is announced as if it
-// began at 08:00. Invalid when its date or start time is not one.
-QDateTime fctDebutRappel(int slot);
-inline constexpr int HEURE_RAPPEL_JOURNEE = 8;
 
 // The texts of a notification: "Rendez-vous à 14:15 : Dentiste", and a body
 // of "avec <contact>" and the first line of the description.
@@ -61,7 +47,8 @@ public:
     int delai() const { return delai_; }
     void setDelai(int minutes);
 
-    // Announces what the wall clock says is due, then aims the timer again.
+    // Reads every appointment's starts again, announces what the wall clock
+    // says is due, then aims the timer again.
     void verifier();
     // The same for these appointments only (changed, added or deleted); the
     // timer is aimed again only when one of them comes first or was its aim.
@@ -80,20 +67,19 @@ private slots:
     void sortieDeVeille(bool avant);
 
 private:
+    // The timer's end: what is due by the starts already read (all read
+    // again on a new day).
+    void echeanceAtteinte();
     void viser();
     void viserA(const QDateTime& quand, int slot, const QDateTime& maintenant);
-    void examiner(int slot, const QDateTime& debut, const QDateTime& maintenant, std::vector<Annonce>& dus);
-    void annoncerDus(const std::vector<Annonce>& dus);
+    void annoncerDus(const std::vector<Annonce>& dus, const QDateTime& maintenant);
     void construireMenu();
 
     QTimer timer_;
     int delai_ = RAPPEL_DEFAUT;
     QDateTime echeance_;
     int slotEcheance_ = 0;  // the appointment the timer aims at; 0 for midnight
-    // The start each slot had at the last check, and the start it was
-    // announced (or given up) for.
-    std::map<int, QDateTime> vus_;
-    std::map<int, QDateTime> faits_;
+    PlanRappels plan_;
     QMenu* menu_ = nullptr;
     QActionGroup* choix_ = nullptr;
 };

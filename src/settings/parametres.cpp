@@ -88,6 +88,12 @@ int fctLireParametre(const QString& cle, int defaut)
     return ok && valeur >= -32768 && valeur <= 32767 ? valeur : defaut;
 }
 
+QString fctLireTexteParametre(const QString& cle)
+{
+    const QSettings s(cheminParametres(), QSettings::IniFormat);
+    return s.status() == QSettings::NoError ? s.value(cleParametre(cle)).toString() : QString();
+}
+
 void subEcrireParametre(const QString& cle, const QString& valeur)
 {
     QSettings s(cheminParametres(), QSettings::IniFormat);

@@ -6,6 +6,8 @@
 
 // Reads a setting as a whole number; absent or not a whole number gives the default.
 int fctLireParametre(const QString& cle, int defaut);
+// Reads a setting as text; absent or unreadable gives an empty text.
+QString fctLireTexteParametre(const QString& cle);
 void subEcrireParametre(const QString& cle, const QString& valeur);
 
 // Reads the settings (with the first-run step) and builds the agenda rows.

@@ -5,11 +5,30 @@
 namespace {
 
 unsigned generation = 0;
+// The generation of the last reading of all, and the slots set one by one
+// since, with the generation each made (the oldest dropped past a bound).
+unsigned generationTout = 0;
+std::vector<std::pair<unsigned, int>> journal;
+constexpr std::size_t JOURNAL_MAX = 4096;
+
+void toutChange()
+{
+    generationTout = ++generation;
+    journal.clear();
+}
+
+void unChange(int slot)
+{
+    ++generation;
+    if (journal.size() >= JOURNAL_MAX)
+        journal.erase(journal.begin(), journal.begin() + JOURNAL_MAX / 2);
+    journal.emplace_back(generation, slot);
+}
 
 void oublier()
 {
     horaires_detail::parSlot().clear();
-    ++generation;
+    toutChange();
 }
 
 const bool enregistre = subEnregistrerRemise(&oublier);
@@ -47,13 +66,13 @@ void poserHoraire(int slot, const Horaire& horaire)
 {
     classer(slot, horaire);
     tabRendezvous[slot].identite.Horaire = fctTexteHoraire(horaire);
-    ++generation;
+    unChange(slot);
 }
 
 void relireHoraire(int slot)
 {
     classer(slot, fctLireTexteHoraire(tabRendezvous[slot].identite.Horaire));
-    ++generation;
+    unChange(slot);
 }
 
 void relireHoraires()
@@ -62,10 +81,20 @@ void relireHoraires()
     for (int k = 1; k <= dernierRendezvous; ++k)
         if (!tabRendezvous[k].identite.Horaire.isEmpty())
             classer(k, fctLireTexteHoraire(tabRendezvous[k].identite.Horaire));
-    ++generation;
+    toutChange();
 }
 
 unsigned generationHoraires()
 {
     return generation;
+}
+
+bool horairesChangesDepuis(unsigned g, std::vector<int>& numeros)
+{
+    if (g < generationTout || (!journal.empty() && journal.front().first > g + 1)
+        || (journal.empty() && g != generation))
+        return false;
+    for (auto it = journal.rbegin(); it != journal.rend() && it->first > g; ++it)
+        numeros.push_back(it->second);
+    return true;
 }

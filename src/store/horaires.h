@@ -3,6 +3,7 @@
 #include "store/horaire.h"
 
 #include <map>
+#include <vector>
 
 // The Horaire of each appointment that has one (a series, an all-day or a
 // several-day appointment), by slot, read from the text its identity keeps
@@ -32,3 +33,8 @@ void pourHoraires(F&& f)
 
 // Goes up each time an Horaire is set or taken away.
 unsigned generationHoraires();
+// Appends to numeros the appointments whose Horaire was set or taken away
+// since generation g, so a reader that keeps expanded series reads those
+// again only; false when it cannot say (all were read again since, or g is
+// too old), and everything is to be read again.
+bool horairesChangesDepuis(unsigned g, std::vector<int>& numeros);

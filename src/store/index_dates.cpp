@@ -2,6 +2,7 @@
 
 #include "store/textes.h"
 #include "store/state.h"
+#include "store/occurrences.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,7 +26,7 @@ constexpr qint64 AUCUN = std::numeric_limits<qint64>::min();  // no readable dat
 
 void classer(Index& i, int slot)
 {
-    const QDate d = fctTexteDate(tabRendezvous[slot].Date);
+    const QDate d = fctJourRendezvous(tabRendezvous[slot]);
     const qint64 jour = d.isValid() ? d.toJulianDay() : AUCUN;
     if (static_cast<int>(i.jourDe.size()) <= slot)
         i.jourDe.resize(static_cast<std::size_t>(slot) + 1, AUCUN);

@@ -8,6 +8,7 @@
 #include "store/regles.h"
 #include "store/state.h"
 #include "store/textes.h"
+#include "store/occurrences.h"
 
 #include <initializer_list>
 #include <unordered_map>
@@ -79,9 +80,9 @@ FicheIndexee fctFicheRendezvous(const Rendezvous& rv, int slotContact, std::stri
     FicheIndexee f;
     f.presente = true;
     f.slotContact = slotContact;
-    const QDate jour = fctTexteDate(rv.Date);
+    const QDate jour = fctJourRendezvous(rv);
     f.jour = jour.isValid() ? jour.toJulianDay() : 0;
-    f.heure = fctHeure(rv.Heure_debut);
+    f.heure = fctHeureRendezvous(rv);
     if (!descriptionUtf8.empty()) {
         // The title from the table (cut as the table keeps it), the description from the database.
         static std::string titre;
@@ -108,9 +109,10 @@ void IndexRecherche::poser(TableIndexee table, int slot)
     std::vector<FicheIndexee>& liste = fiches(table);
     const int dernier = table == TableIndexee::Contact ? dernierContact : dernierRendezvous;
     // A stale index, or slots filled behind its back before this one: the
-    // rebuild reads this record too.
+    // rebuild at the next look-up reads this record too (a save or an import
+    // just after the load need not pay for a search nobody asked for).
     if (perime_ || slot > static_cast<int>(liste.size())) {
-        reconstruire();
+        perime_ = true;
         return;
     }
     if (slot < 1 || slot > dernier)
@@ -135,10 +137,8 @@ void IndexRecherche::perimer()
 void IndexRecherche::retirer(TableIndexee table, int slot)
 {
     generation_ = nouvelleGeneration();
-    if (perime_) {
-        reconstruire();
-        return;
-    }
+    if (perime_)
+        return;  // the next look-up rebuilds it
     std::vector<FicheIndexee>& liste = fiches(table);
     if (slot >= 1 && slot < static_cast<int>(liste.size()))
         liste[slot] = FicheIndexee{};
@@ -218,6 +218,9 @@ void suivre(const Changement& c)
         index.perimer();
         return;
     }
+    // A save gives keys to records added this run: nothing searched changes.
+    if (c.origine == Origine::SauvegardeAuto)
+        return;
     for (const auto& [table, indexee] : {std::pair(TableChangee::Contact, TableIndexee::Contact),
                                         std::pair(TableChangee::Rendezvous, TableIndexee::Rendezvous)}) {
         const ChangementsTable& t = c.de(table);

@@ -4,6 +4,7 @@
 #include "store/textes.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QHash>
 #include <QTimeZone>
 
@@ -239,6 +240,11 @@ bool unJourDansLaPlage(icalrecurrencetype regle, const icaltimetype& dtDebut, co
 
 } // namespace
 
+QDate fctJourRendezvous(const Rendezvous& rv)
+{
+    return fctTexteDate(rv.Date);
+}
+
 bool fctLireDebut(const Rendezvous& rv, QDate& jour, QTime& heure)
 {
     jour = fctTexteDate(rv.Date);
@@ -256,6 +262,21 @@ std::optional<QDateTime> fctDebutRendezvous(const Rendezvous& rv)
     if (!fctLireDebut(rv, jour, heure))
         return std::nullopt;
     return QDateTime(jour, heure);
+}
+
+std::optional<QDateTime> fctDebutExact(const Rendezvous& rv)
+{
+    const QDate jour = fctTexteDate(rv.Date);
+    if (!jour.isValid())
+        return std::nullopt;
+    const QStringList champs = rv.Heure_debut.trimmed().split(QLatin1Char(':'));
+    if (champs.size() < 2 || champs.size() > 3)
+        return std::nullopt;
+    bool okH = false, okM = false;
+    const QTime t(champs[0].toInt(&okH), champs[1].toInt(&okM));
+    if (!okH || !okM || !t.isValid())
+        return std::nullopt;
+    return QDateTime(jour, t);
 }
 
 int fctHeureRendezvous(const Rendezvous& rv)

@@ -33,6 +33,9 @@ struct Occurrence {
     bool operator==(const Occurrence&) const = default;
 };
 
+// The day an appointment starts as its day text says it; invalid when the
+// text is not a date.
+QDate fctJourRendezvous(const Rendezvous& rv);
 // The start of an appointment as its texts say it, in local time; none when
 // the day is not a date or the start hour is not an hour of the day (such a
 // stored row is kept but no view can show it).
@@ -42,6 +45,10 @@ bool fctLireDebut(const Rendezvous& rv, QDate& jour, QTime& heure);
 // The hour its start text names (its first ":"-field as a whole number),
 // -1 when it names none: the row of the day agenda it belongs in.
 int fctHeureRendezvous(const Rendezvous& rv);
+// The start only when its start text is exactly a time ("14:15" or
+// "14:15:00"): a reminder rings at a moment, so a start that a view can only
+// file under an hour ("14h15", "14:75") has none.
+std::optional<QDateTime> fctDebutExact(const Rendezvous& rv);
 // The end, when its text is a time; invalid otherwise.
 QDateTime fctFinRendezvous(const Rendezvous& rv);
 

@@ -67,7 +67,7 @@ ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* 
     return {slot, RefusAjout::Aucun};
 }
 
-bool fctModifierContact(int slot, const Contact& valeurs)
+bool fctModifierContact(int slot, const Contact& valeurs, const QString* proprietes)
 {
     if (!fctContactVivant(slot))
         return false;
@@ -77,6 +77,8 @@ bool fctModifierContact(int slot, const Contact& valeurs)
     c.Id_contact = avant.Id_contact;
     c.identite = avant.identite;
     c.identite.Modifie = fctMaintenantUtc();
+    if (proprietes)
+        c.identite.Proprietes = *proprietes;
     if (valeurs.Societe != avant.Societe)
         c.Societe = fctCouperTitre(valeurs.Societe);
     if (valeurs.Note != avant.Note)
@@ -128,7 +130,8 @@ void fctPoserLien(Rendezvous& rv, const Rendezvous& valeurs)
     rv.slotContactAjoute = rv.Id_contact == 0 ? choisi : 0;
 }
 
-ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire)
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire,
+                                    const QString* proprietes)
 {
     if (slot < 1 || slot > dernierRendezvous)
         return {0, RefusAjout::Introuvable};
@@ -138,6 +141,8 @@ ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const H
         // A new record: it does not take the deleted one's identity.
         Rendezvous nouveau = valeurs;
         nouveau.identite = Identite{};
+        if (proprietes)
+            nouveau.identite.Proprietes = *proprietes;
         return fctAjouterRendezvous(nouveau, horaire ? horaire : horaireDe(slot));
     }
     noterModificationRendezvous(slot);
@@ -149,6 +154,8 @@ ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const H
     rv.slotContactAjoute = avant.slotContactAjoute;
     rv.identite = avant.identite;
     rv.identite.Modifie = fctMaintenantUtc();
+    if (proprietes)
+        rv.identite.Proprietes = *proprietes;
     fctPoserLien(rv, valeurs);
     rv.Titre = fctCouperTitre(valeurs.Titre);
     rv.Description = fctCouperDescription(valeurs.Description);

@@ -42,8 +42,10 @@ ResultatAjout fctAjouterRendezvous(const Rendezvous& rendezvous, const Horaire* 
 // Gives the live contact of this slot these values (its key, bookkeeping and
 // identity stay; its change time becomes now). Société and Note are cut by their rules only when they differ from
 // the stored text: a long text the user left as it was stays whole. False
-// (and nothing done) when the slot holds no live contact.
-bool fctModifierContact(int slot, const Contact& valeurs);
+// (and nothing done) when the slot holds no live contact. With proprietes
+// (an import updating the record by its UID), the content it keeps beside
+// its shown fields becomes that; without, it stays.
+bool fctModifierContact(int slot, const Contact& valeurs, const QString* proprietes = nullptr);
 
 // Deletes the live contact of this slot; its appointments lose their link.
 // False (and nothing done) when the slot holds no live contact.
@@ -68,8 +70,9 @@ inline constexpr int LIEN_INCHANGE = -1;
 // was open) is not brought back: what the user validated becomes a new
 // appointment, whose slot the result gives. With an Horaire, the
 // appointment takes it (an empty one: it no longer repeats); without, it
-// keeps its own.
-ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire = nullptr);
+// keeps its own. Kept content: as for a contact.
+ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire = nullptr,
+                                    const QString* proprietes = nullptr);
 
 // The content lines a record's server copy brings that no field shows (see
 // Identite::Proprietes) replace the ones it kept: the next copy sent to the

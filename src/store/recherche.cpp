@@ -333,7 +333,7 @@ QString fctLigneTrouvaille(const Trouvaille& t)
     if (t.genre == GenreTrouvaille::Contact)
         return QStringLiteral("Contact : ") + fctTexteNom(t.slot);
     const Rendezvous& rv = tabRendezvous[t.slot];
-    const int heure = fctHeure(rv.Heure_debut);
+    const int heure = fctHeureRendezvous(rv);
     const QString jour = t.date.isValid() ? fctDateTexte(t.date) : rv.Date;
     const QString heures = heure >= 0 ? QStringLiteral("%1 h").arg(heure, 2, 10, QLatin1Char('0'))
                                       : QStringLiteral("-- h");

@@ -46,7 +46,7 @@ void changerHoraire(int slot, const Horaire& h)
 
 bool commenceCeJour(int slot, const QDate& jour)
 {
-    return fctTexteDate(tabRendezvous[slot].Date) >= jour;
+    return fctJourRendezvous(tabRendezvous[slot]) >= jour;
 }
 
 } // namespace
@@ -116,8 +116,8 @@ ResultatAjout fctModifierOccurrence(int slot, const QDate& jour, PorteeOccurrenc
     }
     // The whole series keeps its first day, moved as the occurrence was.
     Rendezvous serie = valeurs;
-    const QDate nouveauJour = fctTexteDate(valeurs.Date);
-    const QDate premier = fctTexteDate(tabRendezvous[slot].Date);
+    const QDate nouveauJour = fctJourRendezvous(valeurs);
+    const QDate premier = fctJourRendezvous(tabRendezvous[slot]);
     if (nouveauJour.isValid() && premier.isValid())
         serie.Date = fctDateTexte(premier.addDays(jour.daysTo(nouveauJour)));
     return fctModifierRendezvous(slot, serie, &horaire);

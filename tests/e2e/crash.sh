@@ -11,10 +11,7 @@ WIN=$(wait_main_window 20) || fail "the main window did not appear"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 sleep 0.5
 
-# The agenda, as a person reaches it with the keyboard (see clavier.sh).
-k shift+Tab shift+Tab
-k Return
-k shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+to_agenda_rows
 k Down
 k Insert
 k Tab Tab Tab Tab Tab                 # repeat, start, end, priority, title

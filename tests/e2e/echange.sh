@@ -46,21 +46,12 @@ pass "the export runs beside the program and reads back elsewhere"
 printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 'PRODID:-//Essai//FR' \
   BEGIN:VEVENT UID:d@essai DTSTAMP:20260101T000000Z "DTSTART:${jour}T150000" "DTEND:${jour}T160000" \
   'SUMMARY:Remis au programme' END:VEVENT END:VCALENDAR >"$D/remis.ics"
-avant=$(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | sort)
+avant=$(corvane_boxes)
 out=$(cli --importer "$D/remis.ics" 2>&1) || fail "the hand-off to the running program failed: $out"
 case $out in "Corvane est déjà lancé : il importe"*) ;; *) fail "hand-off message: $out" ;; esac
 [ "$(md5sum <"$D/bdd.mdb")" = "$before" ] || fail "the file changed behind the running program"
 # The running program shows its summary in a box of its own.
-boite=""
-for _ in $(seq 100); do
-  boite=$(comm -13 <(echo "$avant") <(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | sort) | head -1)
-  [ -n "$boite" ] && break
-  sleep 0.1
-done
-[ -n "$boite" ] || fail "the running program showed no import summary"
-xdotool windowfocus --sync "$boite" 2>/dev/null || true
-sleep 0.2
-xdotool key Return
+close_new_box "$avant" || fail "the running program showed no import summary"
 pass "an import while the program runs is handed to it, and the file is left to its save"
 
 click_in "$WIN" 337 30

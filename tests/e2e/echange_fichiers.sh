@@ -82,18 +82,9 @@ printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 BEGIN:VEVENT UID:r@essai DTSTAMP:202
 start_display
 start_app "$D"
 WIN=$(wait_main_window 20) || fail "no window"
-avant=$(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | sort)
+avant=$(corvane_boxes)
 cli --importer "$D/remis.ics" >/dev/null 2>&1 || fail "the hand-off failed"
-boite=""
-for _ in $(seq 100); do
-  boite=$(comm -13 <(echo "$avant") <(xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | sort) | head -1)
-  [ -n "$boite" ] && break
-  sleep 0.1
-done
-[ -n "$boite" ] || fail "the running program showed no import summary"
-xdotool windowfocus --sync "$boite" 2>/dev/null || true
-sleep 0.2
-xdotool key Return
+close_new_box "$avant" || fail "the running program showed no import summary"
 sleep 0.3
 cli --importer "$D/enorme.vcf" >/dev/null 2>&1 || fail "the second hand-off failed"
 sleep 1.5

@@ -122,6 +122,24 @@ answer_box() {
 
 sql() { sqlite3 "$1" "$2"; }
 
+# The program's own boxes (titled "Corvane") on screen now, one id a line.
+corvane_boxes() { xdotool search --all --onlyvisible --name '^Corvane$' 2>/dev/null | sort; }
+
+# Waits for a "Corvane" box that was not among $1 (a corvane_boxes listing
+# taken before) and closes it with Return; false when none came in 10 s.
+close_new_box() {
+  local before=$1 box=""
+  for _ in $(seq 100); do
+    box=$(comm -13 <(echo "$before") <(corvane_boxes) | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || return 1
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.2
+  xdotool key Return
+}
+
 # Prints the centre of Corvane's icon inside trayer's panel, as absolute x y.
 tray_icon_centre() {
   local line
@@ -142,3 +160,11 @@ tray_icon_centre() {
 # Keys and text, a little apart, as a person types them.
 k() { xdotool key --delay 80 "$@"; sleep 0.25; }
 t() { xdotool type --delay 30 "$1"; sleep 0.2; }
+
+# From the window's first focus to the agenda's rows, as a person goes with
+# the keyboard (see clavier.sh): "Mon Agenda", then back to the rows.
+to_agenda_rows() {
+  k shift+Tab shift+Tab
+  k Return
+  k shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+}

@@ -89,6 +89,18 @@ pass "Voir shows the appointment (screenshot: $BUILD/e2e-rappel-voir.png)"
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 10 || fail "the program did not end on SIGTERM"
 
+# Started again while both are still within the lead time: what was
+# announced is not announced again.
+before=$(notifications | wc -l)
+start_app "$D"
+wait_main_window 20 >/dev/null || fail "restart: no window"
+sleep 2
+[ "$(notifications | wc -l)" -eq "$before" ] || fail "announced again after a restart: $(notifications)"
+grep -q "^RAPPELS_DONNES=" "$D/cfg/Corvane/Corvane.conf" || fail "the announced occurrences are not kept"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 10 || fail "the restarted program did not end on SIGTERM"
+pass "started again, nothing already announced is announced twice"
+
 # "Aucun": the same appointments, nothing sent.
 D2=$(new_folder aucun)
 settings "$D2" -1
@@ -102,4 +114,4 @@ sleep 1
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 10 || fail "the second run did not end on SIGTERM"
 pass "with Aucun nothing is announced"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"

@@ -27,6 +27,28 @@ out=$(cli --rechercher "BESANCON") || fail "no match on a contact's town"
 [ "$out" = "Contact : Lefèvre Élise" ] || fail "--rechercher BESANCON printed: $out"
 pass "--rechercher prints the matches, best first, accents and case ignored"
 
+# A weekly series begun ten weeks ago (yesterday's weekday) is printed on its
+# next occurrence, six days ahead, as the window's search shows it (in a
+# diary of its own).
+cat > "$D/serie.ics" <<ICS
+BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//essai//recherche//FR
+BEGIN:VEVENT
+UID:chorale@essai
+DTSTAMP:20260101T000000Z
+DTSTART:$(date -d '71 days ago' +%Y%m%d)T070000
+DTEND:$(date -d '71 days ago' +%Y%m%d)T080000
+RRULE:FREQ=WEEKLY
+SUMMARY:Chorale
+END:VEVENT
+END:VCALENDAR
+ICS
+QT_QPA_PLATFORM=offscreen cli --base "$D/serie.mdb" --importer "$D/serie.ics" > "$D/import.log" 2>&1 || fail "import: $(cat "$D/import.log")"
+out=$(cli --base "$D/serie.mdb" --rechercher chorale) || fail "the series is not found"
+[ "$out" = "Rendez-vous : $(date -d '6 days' +%d/%m/%Y) 07 h : Chorale" ] || fail "--rechercher chorale printed: $out"
+pass "--rechercher prints a series on its next occurrence"
+
 set +e
 out=$(cli --rechercher "introuvable" 2>&1); rc=$?
 set -e

@@ -11,13 +11,7 @@ WIN=$(wait_main_window 20) || fail "the main window did not appear"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 sleep 0.5
 
-# The agenda's rows, as a person reaches them with the keyboard (see clavier.sh).
-vers_agenda() {
-  k shift+Tab shift+Tab
-  k Return
-  k shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-}
-vers_agenda
+to_agenda_rows
 k Down                                # 9:00
 k Insert                              # the add panel, its date focused
 k Tab                                 # Répéter
@@ -39,7 +33,7 @@ start_app "$D"
 WIN=$(wait_main_window 20) || fail "the restarted program shows no window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 sleep 0.5
-vers_agenda
+to_agenda_rows
 k Down                                # 9:00
 k Right Right Right Right Right Right Right   # a week later
 import -window "$WIN" "$BUILD/e2e-serie-semaine.png" 2>/dev/null || true

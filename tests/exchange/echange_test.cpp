@@ -262,6 +262,97 @@ TEST_F(EchangeTest, ARecordKeepsWhatItCameWith)
     EXPECT_EQ(dernierRendezvous, 1);
 }
 
+// A card's phones and e-mails beyond the one of each kind the fields show
+// are kept as lines of their own: the note stays the user's, and an export
+// gives them back as TEL and EMAIL. A file from the time they went into the
+// note brings them back out of it.
+TEST_F(EchangeTest, ExtraPhonesAndEmailsAreKeptAsLinesNotInTheNote)
+{
+    const QByteArray debut = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:carte-curie\r\nN:Curie;Marie;;;\r\n";
+    const struct {
+        const char* nom;
+        QByteArray lignes;
+        const char* resume;
+    } cas[] = {
+        {"a card with two of each", "TEL;TYPE=work:01 11\r\nTEL;TYPE=work:01 22\r\nTEL;TYPE=cell:06 33\r\n"
+                                    "EMAIL:marie@labo.fr\r\nEMAIL;TYPE=home:marie@maison.fr\r\nNOTE:Prix Nobel\r\n",
+         "1 contact importé, 0 déjà présent, 0 ignoré.\n2 propriétés non affichées gardées avec les fiches "
+         "(TEL, EMAIL)."},
+        {"an older export, extras in the note",
+         "TEL;TYPE=work:01 11\r\nTEL;TYPE=cell:06 33\r\nEMAIL:marie@labo.fr\r\n"
+         "NOTE:Prix Nobel\\nAutre adresse électronique : marie@maison.fr\\nAutre téléphone : 01 22\r\n",
+         "1 contact importé, 0 déjà présent, 0 ignoré.\n2 propriétés non affichées gardées avec les fiches "
+         "(EMAIL, TEL)."},
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        const ResultatImport r = fctImporterContenu(debut + c.lignes + "END:VCARD\r\n", QStringLiteral("curie.vcf"));
+        ASSERT_TRUE(r.reussi) << c.nom;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.resume)) << c.nom;
+        ASSERT_EQ(dernierContact, 1) << c.nom;
+        const Contact& marie = tabContact[1];
+        EXPECT_EQ(marie.Note, QStringLiteral("Prix Nobel")) << c.nom;
+        EXPECT_EQ(marie.Telephone, QStringLiteral("01 11")) << c.nom;
+        EXPECT_EQ(marie.Portable, QStringLiteral("06 33")) << c.nom;
+        EXPECT_EQ(marie.Email, QStringLiteral("marie@labo.fr")) << c.nom;
+        const QByteArray carnet = fctExporterContacts().contenu;
+        EXPECT_TRUE(carnet.contains("NOTE:Prix Nobel\r\n")) << c.nom;
+        EXPECT_TRUE(carnet.contains(":01 22\r\n")) << carnet.constData();
+        EXPECT_TRUE(carnet.contains(":marie@maison.fr\r\n")) << carnet.constData();
+        // Round trip: the export holds the same record, as it is.
+        const Contact avant = tabContact[1];
+        const ResultatImport retour = fctImporterContenu(carnet, QStringLiteral("x.vcf"));
+        EXPECT_EQ(retour.message, QStringLiteral("0 contact importé, 1 déjà présent, 0 ignoré.")) << c.nom;
+        EXPECT_EQ(tabContact[1].Note, avant.Note) << c.nom;
+        EXPECT_EQ(tabContact[1].identite.Proprietes, avant.identite.Proprietes) << c.nom;
+    }
+}
+
+// Re-imported by UID, a record takes what the file now keeps beside the
+// shown fields (a place, categories, a birthday, the way it repeats), not
+// only the shown fields.
+TEST_F(EchangeTest, AnUpdateByUidRefreshesWhatTheRecordKeeps)
+{
+    const QByteArray evenement = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//FR\r\nBEGIN:VEVENT\r\n"
+                                 "UID:conf-1@exemple.org\r\nDTSTAMP:20040301T000000Z\r\n"
+                                 "DTSTART:20040306T100000\r\nDTEND:20040306T110000\r\nSUMMARY:Conférence\r\n"
+                                 "LOCATION:Salle 4\r\nCATEGORIES:TRAVAIL\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray carte = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:carte-ada\r\nN:Lovelace;Ada;;;\r\n"
+                             "BDAY:18151210\r\nTEL:01 11\r\nTEL:01 22\r\nEND:VCARD\r\n";
+    const auto remplacer = [](QByteArray t, const char* de, const char* par) { return t.replace(de, par); };
+    const struct {
+        const char* nom;
+        QByteArray avant, apres;
+        const char* present;  // in the record's kept lines after the re-import; empty: none expected
+        const char* absent;
+    } cas[] = {
+        {"a place changed", evenement, remplacer(evenement, "LOCATION:Salle 4", "LOCATION:Amphi B"), "Amphi B",
+         "Salle 4"},
+        {"categories gone", evenement, remplacer(evenement, "CATEGORIES:TRAVAIL\r\n", ""), "Salle 4", "TRAVAIL"},
+        {"a birthday changed", carte, remplacer(carte, "BDAY:18151210", "BDAY:18151211"), "18151211", "18151210"},
+        {"an extra phone changed", carte, remplacer(carte, "TEL:01 22", "TEL:01 33"), "01 33", "01 22"},
+        {"now repeats", evenement, remplacer(evenement, "SUMMARY:", "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:"), "", ""},
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        ASSERT_EQ(fctImporterContenu(c.avant, QStringLiteral("a")).ajoutes, 1) << c.nom;
+        const ResultatImport r = fctImporterContenu(c.apres, QStringLiteral("b"));
+        EXPECT_EQ(r.ajoutes, 0) << c.nom;
+        EXPECT_EQ(r.misAJour, 1) << c.nom << " " << r.message.toStdString();
+        const QString gardees = c.avant.startsWith("BEGIN:VCARD") ? tabContact[1].identite.Proprietes
+                                                                  : tabRendezvous[1].identite.Proprietes;
+        if (*c.present)
+            EXPECT_TRUE(gardees.contains(QString::fromUtf8(c.present))) << c.nom;
+        if (*c.absent)
+            EXPECT_FALSE(gardees.contains(QString::fromUtf8(c.absent))) << c.nom;
+        // Imported again as it now is, the file changes nothing more.
+        EXPECT_EQ(fctImporterContenu(c.apres, QStringLiteral("c")).misAJour, 0) << c.nom;
+    }
+    EXPECT_TRUE(tabRendezvous[1].identite.Horaire.contains(QStringLiteral("FREQ=WEEKLY")));
+    ASSERT_NE(horaireDe(1), nullptr);
+    EXPECT_TRUE(horaireDe(1)->repete());
+}
+
 TEST_F(EchangeTest, CalendarsFromOtherProgramsImport)
 {
     const ResultatImport bureau = fctImporterContenu(fixture("bureau.ics"), QStringLiteral("bureau.ics"));
@@ -367,15 +458,16 @@ TEST_F(EchangeTest, ContactsFromPhonesAndContactsAppsImport)
 {
     const ResultatImport tel = fctImporterContenu(fixture("telephone.vcf"), QStringLiteral("telephone.vcf"));
     ASSERT_TRUE(tel.reussi) << tel.message.toStdString();
-    EXPECT_EQ(tel.message, QStringLiteral("3 contacts importés, 0 déjà présent, 0 ignoré."));
+    EXPECT_EQ(tel.message, QStringLiteral("3 contacts importés, 0 déjà présent, 0 ignoré.\n"
+                                          "1 propriété non affichée gardée avec les fiches (EMAIL)."));
     const Contact& andre = tabContact[trouverContact(QStringLiteral("Lévy"))];
     EXPECT_EQ(andre.Prenom, QStringLiteral("André"));
     EXPECT_EQ(andre.Portable, QStringLiteral("+33612345678"));
     EXPECT_EQ(andre.Telephone, QStringLiteral("0478123456"));
     EXPECT_EQ(andre.Telecopie, QStringLiteral("0478123457"));
     EXPECT_EQ(andre.Email, QStringLiteral("andre@exemple.fr"));
-    EXPECT_EQ(andre.Note, QStringLiteral("Rencontré au salon, préfère le matin.\nDeuxième ligne\n"
-                                         "Autre adresse électronique : andre.levy@travail.fr"));
+    EXPECT_EQ(andre.Note, QStringLiteral("Rencontré au salon, préfère le matin.\nDeuxième ligne"));
+    EXPECT_EQ(andre.identite.Proprietes, QStringLiteral("EMAIL;TYPE=INTERNET:andre.levy@travail.fr"));
     EXPECT_EQ(andre.Adresse1, QStringLiteral("3 rue de la République"));
     EXPECT_EQ(andre.Ville, QStringLiteral("Lyon"));
     EXPECT_EQ(andre.CP, QStringLiteral("69002"));
@@ -398,7 +490,8 @@ TEST_F(EchangeTest, ContactsFromPhonesAndContactsAppsImport)
     EXPECT_EQ(mh.Adresse1, QStringLiteral("12 avenue Foch"));
     EXPECT_EQ(mh.Adresse2, QStringLiteral("Bât. C"));
     EXPECT_EQ(mh.Note, QStringLiteral("Première ligne\nDeuxième ligne très longue qui dépasse soixante-quinze "
-                                      "octets pour être pliée\nAutre adresse électronique : marie@maison.example"));
+                                      "octets pour être pliée"));
+    EXPECT_TRUE(mh.identite.Proprietes.contains(QStringLiteral("EMAIL;TYPE=home:marie@maison.example")));
 }
 
 TEST_F(EchangeTest, BadFilesAreRefusedWholeNamingTheLine)

@@ -116,6 +116,35 @@ TEST_F(RappelsTest, EachOccurrenceOfASeriesAndEachWholeDayInItsTurn)
     EXPECT_EQ(fctDebutRappel(s), QDateTime(QDate(2004, 3, 6), QTime(14, 15)));
 }
 
+// What was announced is kept by occurrence (UID and start) in the settings:
+// the program started again within the lead time does not announce it again,
+// while the series' next occurrence still comes in its turn.
+TEST_F(RappelsTest, AnnouncedOccurrencesAreNotRepeatedAfterARestart)
+{
+    peripheriquesSon = 1;
+    installer();
+    const int s = rv("05/03/2004", "14:15", QStringLiteral("Chorale"));
+    tabRendezvous[s].identite.Uid = QStringLiteral("chorale@exemple");
+    Horaire horaire;
+    horaire.regle = "FREQ=HOURLY;INTERVAL=2";
+    poserHoraire(s, horaire);
+    const int simple = rv("05/03/2004", "14:10");
+    tabRendezvous[simple].Id_rendezvous = 42;
+    a(14, 5);
+    EXPECT_EQ(annonces(), (Lots{{s, simple}}));
+    desinstallerRappels();
+    horloge = le(14, 8);
+    sonsJoues.clear();
+    r = installerRappels();  // it looks at once: its sound would say so
+    r->annoncer = [this](const std::vector<Annonce>& x) { lots.push_back(x); };
+    r->verifier();
+    EXPECT_EQ(annonces(), Lots{});
+    EXPECT_EQ(sonsJoues, QStringList{});
+    EXPECT_EQ(r->echeance(), le(16, 5));  // the next occurrence
+    a(16, 5);
+    EXPECT_EQ(annonces(), (Lots{{s}}));
+}
+
 TEST_F(RappelsTest, NeverAnnounced)
 {
     installer();

@@ -6,6 +6,8 @@
 #include "store/state.h"
 #include "support/fixture.h"
 
+#include <functional>
+
 namespace {
 
 // A weekly meeting on Mondays from 1 March 2027 at 09:00, changed or cut at
@@ -147,6 +149,42 @@ TEST_F(SeriesTest, APlainAppointmentIsChangedAndDeletedWhole)
     EXPECT_EQ(tabRendezvous[seul].Date, QStringLiteral("11/03/2027"));
     EXPECT_TRUE(fctSupprimerOccurrence(seul, QDate(2027, 3, 11), PorteeOccurrence::Seulement));
     EXPECT_TRUE(tabRendezvous[seul].estSupprime);
+}
+
+// The diary keeps the series expanded for the weeks shown and, after a
+// change, expands again only the records it names: after each operation it
+// must give what a diary expanded afresh gives.
+TEST_F(SeriesTest, AfterEachChangeTheKeptWeeksMatchAFreshExpansion)
+{
+    const auto tout = [] {
+        QStringList s;
+        for (const Occurrence& o : occurrencesDesJours(QDate(2027, 2, 25), QDate(2027, 3, 31)))
+            s << QStringLiteral("%1@%2 %3").arg(o.slot).arg(o.jour.toString(Qt::ISODate), o.debut.toString());
+        return s.join(u',').toStdString();
+    };
+    Rendezvous simple = tabRendezvous[slot];
+    simple.identite = Identite{};
+    simple.Date = QStringLiteral("10/03/2027");
+    int autre = 0;
+    Horaire quotidien;
+    quotidien.regle = "FREQ=DAILY;COUNT=4";
+    const struct { const char* quoi; std::function<void()> faire; } cas[] = {
+        {"a plain one added", [&] { autre = fctAjouterRendezvous(simple).slot; }},
+        {"it becomes a series", [&] { fctModifierRendezvous(autre, simple, &quotidien); }},
+        {"the series moves without a new rule", [&] { fctModifierRendezvous(slot, valeurs("03/03/2027", "11:00"), &hebdo); }},
+        {"one occurrence dropped", [&] { fctSupprimerOccurrence(slot, QDate(2027, 3, 17), PorteeOccurrence::Seulement); }},
+        {"one occurrence changed", [&] { fctModifierOccurrence(slot, QDate(2027, 3, 24), PorteeOccurrence::Seulement, valeurs("25/03/2027", "08:00"), hebdo); }},
+        {"the rule changed", [&] { quotidien.regle = "FREQ=WEEKLY;BYDAY=TU,TH"; fctModifierRendezvous(autre, simple, &quotidien); }},
+        {"no longer a series", [&] { const Horaire aucun; fctModifierRendezvous(autre, simple, &aucun); }},
+        {"a series deleted", [&] { fctSupprimerOccurrence(slot, QDate(2027, 3, 3), PorteeOccurrence::Serie); }},
+    };
+    tout();  // the weeks are kept from here
+    for (const auto& c : cas) {
+        c.faire();
+        const std::string garde = tout();
+        oublierOccurrences();
+        EXPECT_EQ(garde, tout()) << c.quoi;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <QFile>
 #include <QMenu>
@@ -55,6 +57,15 @@ void FenetreTest::TearDown()
     delete frmPrincipal;
     delete frmMenu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A test that quits the program (from the tray, say) leaves the
+    // application's "quit now" mark set, and every event loop of a later
+    // test would end at once; one turn of the application's loop clears it.
+    QEventLoop essai;
+    QTimer::singleShot(0, &essai, [&] { essai.exit(1); });
+    if (essai.exec() != 1) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
     platform::resetFenetres();
     resetEtatFenetre();
     CorvaneTest::TearDown();
