@@ -1,5 +1,6 @@
 #include "synchro/empreintes.h"
 
+#include "store/occurrences.h"
 #include "store/textes.h"
 
 #include <QCryptographicHash>
@@ -46,8 +47,12 @@ QByteArray empreinteRendezvous(std::vector<RendezvousLie> parties)
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const RendezvousLie& p : parties) {
         const Rendezvous& rv = *p.rendezvous;
-        for (const QString& champ : {p.uid.section(u'#', 1), rv.Date.trimmed(), rv.Heure_debut.trimmed(),
-                                     rv.Heure_fin.trimmed(), fctCouperTitre(rv.Titre.trimmed()),
+        // Start and end as times, so "9:05" here and "09:05" there are one.
+        const std::optional<QDateTime> debut = fctDebutRendezvous(rv);
+        const QDateTime fin = fctFinRendezvous(rv);
+        for (const QString& champ : {p.uid.section(u'#', 1), debut ? debut->toString(Qt::ISODate) : QStringLiteral("?"),
+                                     fin.isValid() ? fin.toString(Qt::ISODate) : QString(),
+                                     fctCouperTitre(rv.Titre.trimmed()),
                                      fctCouperDescription(rv.Description.trimmed()), QString::number(rv.Priorite),
                                      rv.identite.Horaire, p.uidContact})
             ajouter(h, champ);

@@ -11,6 +11,7 @@
 
 #include "persistence/transfert.h"
 #include "store/changements.h"
+#include "store/occurrences.h"
 #include "store/regles.h"
 #include "store/state.h"
 #include "exchange/objets.h"
@@ -68,7 +69,11 @@ QString nomDeAdresse(const QUrl& url)
 
 QString resumeRendezvous(const Rendezvous& rv)
 {
-    return QStringLiteral("« %1 », le %2 à %3").arg(rv.Titre, rv.Date, rv.Heure_debut);
+    const std::optional<QDateTime> debut = fctDebutRendezvous(rv);
+    if (!debut)
+        return QStringLiteral("« %1 »").arg(rv.Titre);
+    return QStringLiteral("« %1 », le %2 à %3")
+        .arg(rv.Titre, debut->toString(QStringLiteral("dd/MM/yyyy")), debut->toString(QStringLiteral("hh:mm")));
 }
 
 QString resumeContact(const Contact& c)
