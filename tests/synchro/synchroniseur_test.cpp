@@ -353,6 +353,24 @@ TEST_P(SynchroniseurTest, ASeriesAndItsChangedOccurrenceTravelAsOneObject)
     EXPECT_EQ(horaireDe(rendezvous(QStringLiteral("Cours")))->exceptions.size(), 1u);
 }
 
+// A change made while the server cannot be reached stays in the file and
+// goes at the first run that reaches it, after a restart too.
+TEST_P(SynchroniseurTest, AChangeMadeOfflineGoesAtALaterRunAfterARestart)
+{
+    ouvrir("a.mdb");
+    ajouterRv(QStringLiteral("Hors ligne"), QStringLiteral("20/12/2026"));
+    const CompteEnregistre joignable = collections;
+    collections.agenda = QUrl(QStringLiteral("http://127.0.0.1:1/agenda/"));
+    collections.carnet.clear();
+    const BilanSynchro echec = synchroniser();
+    EXPECT_FALSE(echec.reussi);
+    EXPECT_FALSE(echec.message.isEmpty());
+    collections = joignable;
+    ouvrir("a.mdb");
+    EXPECT_EQ(reussir().envoyes, 1);
+    EXPECT_EQ(elementsServeur(serveur->agenda).size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Serveurs, SynchroniseurTest, ::testing::Values(&demarrerRadicale, &demarrerXandikos),
                          [](const auto& info) { return info.index == 0 ? "Radicale" : "Xandikos"; });
 
