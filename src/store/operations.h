@@ -73,9 +73,3 @@ inline constexpr int LIEN_INCHANGE = -1;
 // keeps its own. Kept content: as for a contact.
 ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire = nullptr,
                                     const QString* proprietes = nullptr);
-
-// The content lines a record's server copy brings that no field shows (see
-// Identite::Proprietes) replace the ones it kept: the next copy sent to the
-// server carries them back. False when the slot holds no live record.
-bool fctPoserProprietesContact(int slot, const QString& proprietes);
-bool fctPoserProprietesRendezvous(int slot, const QString& proprietes);

@@ -101,8 +101,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
             return;
         const Contact& v = objet.contact->record;
         if (const int k = fiches.contact(objet.uid)) {
-            fctModifierContact(k, v);
-            fctPoserProprietesContact(k, v.identite.Proprietes);
+            fctModifierContact(k, v, &v.identite.Proprietes);
         } else if (const ResultatAjout a = fctAjouterContactVerifie(v); a.reussi()) {
             fiches.ajouterContact(a.slot);
         }
@@ -118,8 +117,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
         v.slotContactAjoute = fiches.contact(lu.uidContact);
         const Horaire h = fctLireTexteHoraire(v.identite.Horaire);
         if (const int k = presents.take(uidDe(lu))) {
-            fctModifierRendezvous(k, v, &h);
-            fctPoserProprietesRendezvous(k, v.identite.Proprietes);
+            fctModifierRendezvous(k, v, &h, &v.identite.Proprietes);
         } else if (const ResultatAjout a = fctAjouterRendezvous(v, &h); a.reussi()) {
             fiches.ajouterRendezvous(a.slot);
         }
