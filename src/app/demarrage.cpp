@@ -14,6 +14,7 @@
 #include "tray/icone_tache.h"
 #include "app/clavier.h"
 #include "app/recherche_fenetre.h"
+#include "app/synchro_fenetre.h"
 #include "ui/frm_principal.h"
 
 #include "widgets/calendrier_mois.h"
@@ -84,6 +85,7 @@ void FrmPrincipal::Form_Load()
         Timer_NewRV->setEnabled(true);
     installerClavier();
     installerRecherche();
+    installerSynchroFenetre();
 }
 
 void FrmPrincipal::Form_Resize()
@@ -120,6 +122,8 @@ void FrmPrincipal::Form_Unload(bool& cancel)
     subIconeTache(QString(), false);
     iconeNormale = false;
     subIconeTache(QStringLiteral("Corvane"), true);
+    // Before the last save, which then keeps what the run received.
+    subSynchroAvantFin();
     jouerDebut();
     afficherChargement(this);
     subIconeTache(QString(), false);
