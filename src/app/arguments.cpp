@@ -2,7 +2,10 @@
 
 #include "exchange/commandes_echange.h"
 #include "platform/options.h"
+#include "synchro/synchroniseur.h"
 #include "ui/premier_plan.h"
+
+#include <QCoreApplication>
 
 void subArgumentsRecus(const QStringList& arguments)
 {
@@ -11,6 +14,15 @@ void subArgumentsRecus(const QStringList& arguments)
         // "corvane --importer FICHIER" while we run: the file is ours to import.
         subPremierPlan();
         subImporter(options.importer);
+        return;
+    }
+    if (options.synchroniser) {
+        // "corvane --synchroniser" while we run: our own synchronisation runs
+        // now, and its result shows where the window shows results.
+        if (synchro::Synchroniseur* s = synchro::Synchroniseur::principal())
+            s->lancer(synchro::ModeConflits::Demander);
+        else
+            (new synchro::Synchroniseur(qApp))->lancer(synchro::ModeConflits::Copies);
         return;
     }
     if (options.reste == QStringList{QStringLiteral("-debut")})

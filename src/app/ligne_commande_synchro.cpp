@@ -2,11 +2,20 @@
 
 #include "app/compte_synchro.h"
 
+#include "persistence/emplacement.h"
+#include "persistence/transfert.h"
+#include "platform/canal_instance.h"
+#include "platform/instance.h"
 #include "platform/options.h"
+#include "platform/services.h"
+#include "settings/parametres.h"
+#include "store/state.h"
+#include "synchro/synchroniseur.h"
 #include "synchro/client_bloquant.h"
 #include "synchro/compte_enregistre.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <cstdio>
 #include <iostream>
@@ -152,6 +161,49 @@ int enregistrerCompte(const QStringList& valeurs)
     return 0;
 }
 
+// One run with no window. While Corvane runs, it owns the tables: the run is
+// handed to it, as an import is.
+int synchroniser(const platform::OptionsLancement& o)
+{
+    if (!synchro::lireCompte()) {
+        dire(stderr, QStringLiteral("Aucun compte de synchronisation n'est réglé : donnez-le d'abord avec "
+                                    "« corvane --synchro-compte URL UTILISATEUR [AGENDA] »."));
+        return 2;
+    }
+    if (!platform::verrouInstance().prendre()) {
+        if (platform::CanalInstance::transmettre({QStringLiteral("--synchroniser")})) {
+            dire(stdout, QStringLiteral("Corvane est déjà lancé : il synchronise et affiche le résultat."));
+            return 0;
+        }
+        dire(stderr, QStringLiteral("Corvane est déjà lancé mais ne répond pas : synchronisez depuis son menu, ou "
+                                    "quittez-le puis recommencez."));
+        return 2;
+    }
+    platform::services().messageBox = [](const platform::DemandeMessage& d) {
+        dire(stderr, d.texte);
+        return platform::Reponse::OK;
+    };
+    subChoisirBase(!o.base.isEmpty() ? o.base : fctBaseParametres());
+    resetProgramState();
+    strAujourdhui = platform::maintenant().date().toString(QStringLiteral("dd/MM/yyyy"));
+    subPreparerBase();
+    subTransfert(false);
+    synchro::Synchroniseur synchroniseur;
+    synchro::BilanSynchro bilan;
+    QEventLoop boucle;
+    QObject::connect(&synchroniseur, &synchro::Synchroniseur::termine, &boucle,
+                     [&](const synchro::BilanSynchro& b) {
+                         bilan = b;
+                         boucle.quit();
+                     });
+    if (!synchroniseur.lancer(synchro::ModeConflits::Copies))
+        return 2;
+    boucle.exec();
+    platform::verrouInstance().liberer();
+    dire(bilan.reussi ? stdout : stderr, bilan.message);
+    return bilan.reussi ? 0 : 1;
+}
+
 } // namespace
 
 std::optional<int> fctLigneCommandeSynchro(int argc, char** argv)
@@ -160,10 +212,12 @@ std::optional<int> fctLigneCommandeSynchro(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const platform::OptionsLancement o = platform::analyserArguments(arguments);
-    if (o.synchroCompte.isEmpty())
+    if (o.synchroCompte.isEmpty() && !o.synchroniser)
         return std::nullopt;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    if (o.synchroniser)
+        return synchroniser(o);
     return enregistrerCompte(o.synchroCompte);
 }

@@ -73,13 +73,16 @@ public:
     std::optional<synchro::BilanSynchro> dernier;
     int conflitsEnAttente = 0;
     bool parUtilisateur = false;
+    bool enQuestion = false;
     // Answered "Plus tard" during this session: the automatic runs do not
     // ask about them again; "Synchroniser maintenant" does.
     QSet<QString> reportes;
 
     bool lancer()
     {
-        if (!moteur.lancer(synchro::ModeConflits::Demander))
+        // The engine forgets the last run's conflicts when the next begins:
+        // none begins while the user is answering them.
+        if (enQuestion || !moteur.lancer(synchro::ModeConflits::Demander))
             return false;
         if (panneau)
             panneau->montrerSynchroEnCours(true);
@@ -184,6 +187,7 @@ public:
             return;
         bool repondu = false;
         int restants = conflitsEnAttente;
+        enQuestion = true;
         for (int i = 0; i < aDemander.size(); ++i) {
             const synchro::ConflitSynchro& c = aDemander[i];
             const std::optional<synchro::ChoixConflit> choix =
@@ -198,11 +202,13 @@ public:
             repondu = true;
             --restants;
         }
+        enQuestion = false;
         conflitsEnAttente = std::max(restants, 0);
         if (dernier)
             montrerDernier();
-        // What the answers changed here reaches the server at the next run.
-        if (repondu)
+        // What the answers changed here reaches the server at the next run,
+        // with the changes made meanwhile.
+        if (repondu || planificateur.changementsEnAttente())
             planificateur.demanderBientot();
     }
 

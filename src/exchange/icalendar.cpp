@@ -2,6 +2,7 @@
 // repetition rules.
 #include "store/textes.h"
 #include "exchange/echange.h"
+#include "exchange/objets.h"
 #include "exchange/caracteres.h"
 #include "exchange/fuseaux.h"
 #include "exchange/lecture.h"
@@ -170,6 +171,11 @@ QString decrire(const Rendezvous& rv)
 
 } // namespace
 
+namespace {
+icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesEcrites, const icaltimetype& maintenant,
+                         QStringList& remarques);
+} // namespace
+
 QString fctUidRendezvous(int slot)
 {
     return uidRendezvous(tabRendezvous[slot]);
@@ -186,16 +192,37 @@ ResultatExport fctExporterAgenda()
     const icaltimetype maintenant =
         icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
     pourChaqueRendezvous([&](int k) {
+        if (icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, r.remarques)) {
+            icalcomponent_add_component(cal.get(), ev);
+            ++r.nombre;
+        }
+    });
+    char* texte = icalcomponent_as_ical_string_r(cal.get());
+    r.contenu = QByteArray(texte);
+    icalmemory_free_buffer(texte);
+    if (!r.contenu.contains("\r\n"))
+        r.contenu.replace("\n", "\r\n");
+    return r;
+}
+
+namespace {
+
+// One appointment as a VEVENT (its zone added to the calendar); null, with a
+// remark, when its date or hour cannot be read.
+icalcomponent* evenement(icalcomponent* cal, int k, std::set<QByteArray>& zonesEcrites, const icaltimetype& maintenant,
+                         QStringList& remarques)
+{
+    {
         const Rendezvous& rv = tabRendezvous[k];
         const QDate jour = fctTexteDate(rv.Date);
         const QTime debut = lireHeure(rv.Heure_debut);
         if (!jour.isValid() || !debut.isValid()) {
-            r.remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
-            return;
+            remarques << QStringLiteral("%1 : date ou heure illisible, non exporté.").arg(decrire(rv));
+            return nullptr;
         }
         const Horaire* h = horaireDe(k);
         icaltimezone* zone = zoneDe(h);
-        ajouterZone(cal.get(), zone, zonesEcrites);
+        ajouterZone(cal, zone, zonesEcrites);
         const int joursEnPlus = h ? std::max(0, h->joursEnPlus) : 0;
         const QDateTime dtDebut(jour, debut);
         QDateTime dtFin = dtDebut.addSecs(3600);
@@ -205,10 +232,10 @@ ResultatExport fctExporterAgenda()
         } else if (rv.Heure_fin.trimmed().isEmpty()) {
             sansFin = true;
         } else if (const QTime fin = lireHeure(rv.Heure_fin); !fin.isValid()) {
-            r.remarques << QStringLiteral("%1 : heure de fin illisible (%2), durée d'une heure retenue.")
+            remarques << QStringLiteral("%1 : heure de fin illisible (%2), durée d'une heure retenue.")
                                .arg(decrire(rv), rv.Heure_fin);
         } else if (joursEnPlus == 0 && fin < debut) {
-            r.remarques << QStringLiteral("%1 : la fin (%2) précède le début, durée d'une heure retenue.")
+            remarques << QStringLiteral("%1 : la fin (%2) précède le début, durée d'une heure retenue.")
                                .arg(decrire(rv), rv.Heure_fin);
         } else {
             dtFin = QDateTime(jour.addDays(joursEnPlus), fin);
@@ -245,16 +272,58 @@ ResultatExport fctExporterAgenda()
             icalcomponent_add_property(ev, icalproperty_new_relatedto(uid.toUtf8().constData()));
         }
         fctAjouterProprietesEvenement(ev, rv.identite.Proprietes);
-        icalcomponent_add_component(cal.get(), ev);
-        ++r.nombre;
-    });
-    char* texte = icalcomponent_as_ical_string_r(cal.get());
-    r.contenu = QByteArray(texte);
-    icalmemory_free_buffer(texte);
-    if (!r.contenu.contains("\r\n"))
-        r.contenu.replace("\n", "\r\n");
-    return r;
+        return ev;
+    }
 }
+
+} // namespace
+
+namespace echange {
+
+QByteArray fctObjetEvenement(const std::vector<int>& cases)
+{
+    Composant cal(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Corvane//Corvane 1//FR"));
+    std::set<QByteArray> zonesEcrites;
+    const icaltimetype maintenant =
+        icaltime_from_timet_with_zone(platform::maintenant().toSecsSinceEpoch(), 0, icaltimezone_get_utc_timezone());
+    QStringList remarques;
+    int n = 0;
+    for (const int k : cases) {
+        icalcomponent* ev = evenement(cal.get(), k, zonesEcrites, maintenant, remarques);
+        if (!ev)
+            continue;
+        // A changed occurrence is kept as "UID#RECURRENCE-ID": on a server it
+        // is a part of its series' object, named by the series' UID.
+        const QString uid = uidRendezvous(tabRendezvous[k]);
+        if (const qsizetype diese = uid.indexOf(u'#'); diese > 0) {
+            if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_UID_PROPERTY))
+                icalproperty_set_uid(p, uid.left(diese).toUtf8().constData());
+            icaltimetype quand = icaltime_from_string(uid.mid(diese + 1).toLatin1().constData());
+            if (!icaltime_is_null_time(quand)) {
+                icalproperty* rid = icalproperty_new_recurrenceid(quand);
+                if (!quand.is_date && !icaltime_is_utc(quand))
+                    if (icalproperty* debut = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY))
+                        if (icalparameter* tz = icalproperty_get_first_parameter(debut, ICAL_TZID_PARAMETER))
+                            icalproperty_add_parameter(rid, icalparameter_new_clone(tz));
+                icalcomponent_add_property(ev, rid);
+            }
+        }
+        icalcomponent_add_component(cal.get(), ev);
+        ++n;
+    }
+    if (n == 0)
+        return {};
+    char* texte = icalcomponent_as_ical_string_r(cal.get());
+    QByteArray contenu(texte);
+    icalmemory_free_buffer(texte);
+    if (!contenu.contains("\r\n"))
+        contenu.replace("\n", "\r\n");
+    return contenu;
+}
+
+} // namespace echange
 
 // ---------------------------------------------------------------------------
 // Reading

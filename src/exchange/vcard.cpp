@@ -3,6 +3,7 @@
 // types, several EMAILs).
 #include "exchange/caracteres.h"
 #include "exchange/echange.h"
+#include "exchange/objets.h"
 #include "exchange/lecture.h"
 #include "exchange/proprietes_gardees.h"
 #include "store/regles.h"
@@ -285,13 +286,11 @@ QString fctUidContact(int slot)
     return fctUidPourContact(tabContact[slot]);
 }
 
-ResultatExport fctExporterContacts(bool vcard3)
+namespace {
+
+void ecrireCarte(QByteArray& s, const Contact& c, bool vcard3)
 {
-    ResultatExport r;
-    QByteArray& s = r.contenu;
-    pourChaqueContact([&](int k) {
-        const Contact& c = tabContact[k];
-        ++r.nombre;
+    {
         auto ligne = [&](const QString& nom, const QString& valeur) { fctAjouterLigne(s, nom + u':' + valeur); };
         auto siPresent = [&](const QString& nom, const QString& valeur) {
             if (!valeur.isEmpty())
@@ -315,6 +314,24 @@ ResultatExport fctExporterContacts(bool vcard3)
         siPresent(QStringLiteral("NOTE"), c.Note);
         fctEcrireProprietesCarte(s, c.identite.Proprietes);
         ligne(QStringLiteral("END"), QStringLiteral("VCARD"));
+    }
+}
+
+} // namespace
+
+ResultatExport fctExporterContacts(bool vcard3)
+{
+    ResultatExport r;
+    pourChaqueContact([&](int k) {
+        ecrireCarte(r.contenu, tabContact[k], vcard3);
+        ++r.nombre;
     });
     return r;
+}
+
+QByteArray echange::fctObjetCarte(int slot)
+{
+    QByteArray s;
+    ecrireCarte(s, tabContact[slot], false);
+    return s;
 }

@@ -2,6 +2,7 @@
 
 #include "persistence/ecriture_journaux.h"
 #include "persistence/emplacement.h"
+#include "persistence/ecritures_annexes.h"
 #include "persistence/identites.h"
 #include "persistence/raison_erreur.h"
 #include "persistence/reprise.h"
@@ -173,15 +174,17 @@ ResultatTransfert sauvegarder()
 {
     if (!fctBaseExiste())
         subFinBaseManquante(true);
-    if (journauxVides())
+    if (journauxVides() && !fctAnnexesEnAttente())
         return {};
     try {
         Base base(cheminBase(), Base::Mode::LectureEcriture);
         base.delaiOccupation(DELAI_VERROU_MS);
         Transaction t(base, "BEGIN IMMEDIATE");
         const BilanEcriture bilan = subEcrireJournaux(base);
+        subEcrireAnnexes(base);
         t.valider();
         subAppliquerBilan(bilan);
+        subAnnexesValidees();
     } catch (const ErreurBase& e) {
         return {false, fctRaisonErreur(e.code(), e.message())};
     } catch (const ConflitSauvegarde& c) {

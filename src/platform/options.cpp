@@ -84,6 +84,8 @@ OptionsLancement analyserArguments(const QStringList& arguments)
             i += 2;
             if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
                 o.synchroCompte << arguments[++i];
+        } else if (a == QLatin1String("--synchroniser")) {
+            o.synchroniser = true;
         } else if (a == QLatin1String("--vcard3")) {
             o.vcard3 = true;
         } else if (QString* cible = estOption(a, QStringLiteral("--exporter-agenda"))     ? &o.exporterAgenda
@@ -139,6 +141,9 @@ const std::vector<LigneAide>& lignesAide()
         {QStringLiteral("--synchro-compte URL UTILISATEUR [AGENDA]"),
          QStringLiteral("Enregistre le compte CalDAV/CardDAV (mot de passe lu sur l'entrée standard, gardé dans "
                         "le trousseau du bureau).")},
+        {QStringLiteral("--synchroniser"),
+         QStringLiteral("Synchronise une fois avec le compte enregistré et affiche le bilan ; remis à Corvane s'il "
+                        "est déjà lancé.")},
         {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et quitte.")},
         {QStringLiteral("--version"), QStringLiteral("Affiche la version et quitte.")},
     };

@@ -6,7 +6,8 @@
 
 // The program's own command-line options (--base, --help, --version, the
 // exchanges --exporter-agenda, --exporter-contacts, --vcard3, --importer,
-// --rechercher, and the synchronisation account --synchro-compte).
+// --rechercher, the synchronisation account --synchro-compte and one run
+// --synchroniser).
 // Everything that is not one of them is left, in order, for the start-up
 // sequence, which reads "-debut" from it.
 
@@ -23,6 +24,7 @@ struct OptionsLancement {
     QString rechercher;      // --rechercher TEXTE: the text to find
     bool rechercheDemandee = false;
     QStringList synchroCompte;  // --synchro-compte URL UTILISATEUR [AGENDA]: two or three values
+    bool synchroniser = false;  // --synchroniser: one two-way run, no window
     QStringList reste;       // the arguments that are not options of ours
     QString erreur;          // a French message when the line is not understood
 };

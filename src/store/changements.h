@@ -18,7 +18,7 @@ enum class Origine {
     Import,           // an iCalendar or vCard file
     Chargement,       // the file was read: every record is new to the listeners
     SauvegardeAuto,   // a save gave keys to records added this run
-    Synchronisation,  // a server's copy (not yet built)
+    Synchronisation,  // a server's copy: never sent back to it
 };
 
 // The slots of one table that changed, each listed once per list, in the

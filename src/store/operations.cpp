@@ -158,3 +158,27 @@ ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const H
     signalerChangement(Changement::modification(TableChangee::Rendezvous, slot));
     return {slot, RefusAjout::Aucun};
 }
+
+bool fctPoserProprietesContact(int slot, const QString& proprietes)
+{
+    if (!fctContactVivant(slot))
+        return false;
+    if (tabContact[slot].identite.Proprietes == proprietes)
+        return true;
+    noterModificationContact(slot);
+    tabContact[slot].identite.Proprietes = proprietes;
+    signalerChangement(Changement::modification(TableChangee::Contact, slot));
+    return true;
+}
+
+bool fctPoserProprietesRendezvous(int slot, const QString& proprietes)
+{
+    if (!fctRendezvousVivant(slot))
+        return false;
+    if (tabRendezvous[slot].identite.Proprietes == proprietes)
+        return true;
+    noterModificationRendezvous(slot);
+    tabRendezvous[slot].identite.Proprietes = proprietes;
+    signalerChangement(Changement::modification(TableChangee::Rendezvous, slot));
+    return true;
+}

@@ -70,3 +70,9 @@ inline constexpr int LIEN_INCHANGE = -1;
 // appointment takes it (an empty one: it no longer repeats); without, it
 // keeps its own.
 ResultatAjout fctModifierRendezvous(int slot, const Rendezvous& valeurs, const Horaire* horaire = nullptr);
+
+// The content lines a record's server copy brings that no field shows (see
+// Identite::Proprietes) replace the ones it kept: the next copy sent to the
+// server carries them back. False when the slot holds no live record.
+bool fctPoserProprietesContact(int slot, const QString& proprietes);
+bool fctPoserProprietesRendezvous(int slot, const QString& proprietes);

@@ -1,6 +1,7 @@
 #include "synchro/client_bloquant.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace synchro {
 
@@ -31,6 +32,19 @@ Resultat<T> ClientBloquant::attendre(quint64 numero, void (ClientDav::*signal)(q
         resultat.erreur = e;
         boucle.quit();
     });
+    QTimer garde;
+    if (arret_) {
+        QObject::connect(&garde, &QTimer::timeout, &boucle, [&] {
+            if (!arret_())
+                return;
+            resultat.erreur = Erreur{GenreErreur::Delai,
+                                     QStringLiteral("La synchronisation a été interrompue avant la fin : le reste se "
+                                                    "fera à la prochaine."),
+                                     0, {}, {}};
+            boucle.quit();
+        });
+        garde.start(50);
+    }
     boucle.exec();
     return resultat;
 }

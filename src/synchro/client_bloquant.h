@@ -2,6 +2,8 @@
 
 #include "synchro/client_dav.h"
 
+#include <functional>
+
 // The engine's operations run to their end, for the command line and
 // scripts: each call turns the event loop until its operation's signal.
 
@@ -28,12 +30,16 @@ public:
     Resultat<bool> supprimer(const QUrl& element, const QByteArray& etagConnu);
 
     ClientDav& client() { return client_; }
+    // Looked at while an operation waits: once true, the wait ends as a
+    // failure at once (the request's answer, if it comes, is left unread).
+    void interrompreSi(std::function<bool()> arret) { arret_ = std::move(arret); }
 
 private:
     template <typename T, typename... Args, typename Valeur>
     Resultat<T> attendre(quint64 numero, void (ClientDav::*signal)(quint64, Args...), Valeur valeur);
 
     ClientDav client_;
+    std::function<bool()> arret_;
 };
 
 } // namespace synchro

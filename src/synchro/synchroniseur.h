@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include "synchro/compte.h"
+#include "synchro/compte_enregistre.h"
+
 // One two-way synchronisation of the diary with the account kept in the
 // settings (password from the keyring). The network part runs on the event
 // loop; what the server sent is applied to the diary through the core's
@@ -69,6 +72,15 @@ public:
     // applied to the diary at once; what must reach the server goes at the
     // next run.
     void resoudreConflit(const QString& uid, ChoixConflit choix);
+
+    // The runs use this account (its password given) instead of the saved
+    // one and the keyring's: tests, and a panel trying an account before
+    // keeping it.
+    void utiliserCompte(const Compte& compte, const CompteEnregistre& collections);
+
+    // The first one made in the run: a second launch with --synchroniser is
+    // handed to it. Null when none exists.
+    static Synchroniseur* principal();
 
 signals:
     void termine(const synchro::BilanSynchro& bilan);
