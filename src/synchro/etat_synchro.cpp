@@ -4,11 +4,18 @@
 
 namespace synchro {
 
+QString cleAdresse(const QUrl& url)
+{
+    // Servers write the same address with or without escapes ("urn:uuid:"
+    // or "urn%3Auuid%3A"): compared decoded.
+    return url.scheme().toLower() + QStringLiteral("://") + url.authority().toLower() + url.path(QUrl::FullyDecoded);
+}
+
 namespace {
 
 QString cle(const QUrl& url)
 {
-    return url.toString(QUrl::FullyEncoded);
+    return cleAdresse(url);
 }
 
 // The type of an object of the file's schema ("table", "view"...), empty when absent.
@@ -116,7 +123,7 @@ void EtatSynchro::enregistrer(platform::Base& base)
             continue;
         ecrire.lierTexte(1, k.first);
         ecrire.lierTexte(2, k.second);
-        ecrire.lierTexte(3, cle(it->url));
+        ecrire.lierTexte(3, it->url.toString(QUrl::FullyEncoded));
         ecrire.lierTexte(4, QString::fromUtf8(it->etag));
         ecrire.lierTexte(5, QString::fromLatin1(it->empreinte.toHex()));
         ecrire.executer();

@@ -28,6 +28,10 @@ class Base;
 
 namespace synchro {
 
+// An item's address as the state compares it: one item whichever escapes
+// the server used.
+QString cleAdresse(const QUrl& url);
+
 struct EtatElement {
     QString uid;           // the record's UID
     QUrl url;              // the item's address on the server

@@ -134,6 +134,7 @@ struct Synchroniseur::Execution {
     bool lire(ClientBloquant& client, Cote& cote);
     bool envoyer(ClientBloquant& client, Cote& cote);
     bool reprendre(ClientBloquant& client, Cote& cote, const QList<QUrl>& urls);
+    bool recevoir(ClientBloquant& client, std::vector<Cote>& cotes);
 };
 
 // A server's item new or changed since the last agreement, compared with the
@@ -192,8 +193,11 @@ bool Synchroniseur::Execution::lire(ClientBloquant& client, Cote& cote)
     const std::optional<EtatCollectionConnue> connue = etat.collection(cote.collection.url);
     const Resultat<EtatCollection> r =
         client.lireCollection(cote.collection, connue ? connue->jetonSynchro : QString(), connue ? connue->ctag : QString());
-    if (!r.reussi())
+    if (!r.reussi()) {
+        if (r.erreur.genre == GenreErreur::Certificat)
+            bilan.certificatNonApprouve = r.erreur.empreinteCertificat;
         return echouer(r.erreur.message);
+    }
     cote.lu = r.valeur;
     if (cote.lu.inchange)
         return true;
@@ -225,13 +229,13 @@ bool Synchroniseur::Execution::reprendre(ClientBloquant& client, Cote& cote, con
     {
         const LotChangements lot(Origine::Synchronisation);
         for (const ElementDistant& e : contenus.valeur) {
-            trouves.insert(e.url.toString());
+            trouves.insert(cleAdresse(e.url));
             traiterRecu(cote, e);
         }
     }
     // Gone meanwhile: the next full listing settles it.
     for (const QUrl& url : urls)
-        if (!trouves.contains(url.toString()))
+        if (!trouves.contains(cleAdresse(url)))
             if (const auto e = etatDuDiaire().parUrl(cote.collection.url, url))
                 etatDuDiaire().definir(cote.collection.url, {e->uid, url, {}, e->empreinte});
     return true;
@@ -305,6 +309,57 @@ bool Synchroniseur::Execution::envoyer(ClientBloquant& client, Cote& cote)
     return reprendre(client, cote, refuses);
 }
 
+// 1. What changed on the server; 2. each side against the last agreement,
+// and the server's changes into the diary, saved with the state.
+bool Synchroniseur::Execution::recevoir(ClientBloquant& client, std::vector<Cote>& cotes)
+{
+    EtatSynchro& etat = etatDuDiaire();
+    // 1. What changed on the server.
+    for (Cote& cote : cotes) {
+        cote.recus.clear();
+        cote.lu = {};
+        if (!lire(client, cote))
+            return false;
+    }
+
+    // 2. Each side against the last agreement; the server's changes into the diary.
+    fiches = FichesLocales::lire();
+    {
+        const LotChangements lot(Origine::Synchronisation);
+        for (Cote& cote : cotes) {
+            const QUrl& col = cote.collection.url;
+            if (!cote.lu.inchange) {
+                QList<EtatElement> partis;
+                if (cote.lu.complet) {
+                    QSet<QString> presents;
+                    for (const VersionElement& v : std::as_const(cote.lu.presents))
+                        presents.insert(cleAdresse(v.url));
+                    for (const EtatElement& e : etat.elements(col))
+                        if (!presents.contains(cleAdresse(e.url)))
+                            partis << e;
+                } else {
+                    for (const QUrl& url : std::as_const(cote.lu.supprimes))
+                        if (const auto e = etat.parUrl(col, url))
+                            partis << *e;
+                }
+                for (const EtatElement& e : std::as_const(partis)) {
+                    const QByteArray local = empreinteLocale(e.uid, cote.carte, *fiches);
+                    // Changed here and deleted there: the changed one stays, and goes back as new.
+                    if (!local.isEmpty() && local == e.empreinte) {
+                        supprimerLocal(e.uid, cote.carte, *fiches);
+                        ++bilan.supprimes;
+                    }
+                    etat.oublier(col, e.uid);
+                }
+                for (const ElementDistant& element : std::as_const(cote.recus))
+                    traiterRecu(cote, element);
+            }
+            etat.definirCollection({col, cote.lu.jetonSynchro, cote.lu.ctag});
+        }
+    }
+    return enregistrer();
+}
+
 bool Synchroniseur::Execution::executer()
 {
     bilan = BilanSynchro{};
@@ -341,6 +396,11 @@ bool Synchroniseur::Execution::executer()
 
     ClientBloquant client(compte);
     client.interrompreSi([this] { return abandon; });
+    struct Compteur {
+        BilanSynchro& bilan;
+        ClientBloquant& client;
+        ~Compteur() { bilan.requetes = client.client().requetesEnvoyees(); }
+    } compteur{bilan, client};
     EtatSynchro& etat = etatDuDiaire();
     // Another calendar or address book was chosen: what was known of the old one goes.
     for (const Cote& cote : cotes)
@@ -348,61 +408,23 @@ bool Synchroniseur::Execution::executer()
             for (const EtatElement& e : etat.elements(cote.collection.url))
                 etat.oublier(cote.collection.url, e.uid);
 
-    // 1. What changed on the server.
-    for (Cote& cote : cotes)
-        if (!lire(client, cote)) {
-            if (bilan.message.isEmpty())
-                bilan.message = QStringLiteral("La synchronisation a échoué.");
-            if (client.client().requetesEnvoyees() >= 0 && !bilan.message.isEmpty())
-                bilan.certificatNonApprouve = {};
-            return false;
-        }
-
-    // 2. Each side against the last agreement; the server's changes into the diary.
-    fiches = FichesLocales::lire();
-    {
-        const LotChangements lot(Origine::Synchronisation);
-        for (Cote& cote : cotes) {
-            const QUrl& col = cote.collection.url;
-            if (!cote.lu.inchange) {
-                QList<EtatElement> partis;
-                if (cote.lu.complet) {
-                    QSet<QString> presents;
-                    for (const VersionElement& v : std::as_const(cote.lu.presents))
-                        presents.insert(v.url.toString(QUrl::FullyEncoded));
-                    for (const EtatElement& e : etat.elements(col))
-                        if (!presents.contains(e.url.toString(QUrl::FullyEncoded)))
-                            partis << e;
-                } else {
-                    for (const QUrl& url : std::as_const(cote.lu.supprimes))
-                        if (const auto e = etat.parUrl(col, url))
-                            partis << *e;
-                }
-                for (const EtatElement& e : std::as_const(partis)) {
-                    const QByteArray local = empreinteLocale(e.uid, cote.carte, *fiches);
-                    // Changed here and deleted there: the changed one stays, and goes back as new.
-                    if (!local.isEmpty() && local == e.empreinte) {
-                        supprimerLocal(e.uid, cote.carte, *fiches);
-                        ++bilan.supprimes;
-                    }
-                    etat.oublier(col, e.uid);
-                }
-                for (const ElementDistant& element : std::as_const(cote.recus))
-                    traiterRecu(cote, element);
-            }
-            etat.definirCollection({col, cote.lu.jetonSynchro, cote.lu.ctag});
-        }
-    }
-    if (!enregistrer())
+    if (!recevoir(client, cotes))
         return false;
 
     // 3. The diary's changes to the server.
+    const int supprimesRecus = bilan.supprimes;
     for (Cote& cote : cotes)
         if (!envoyer(client, cote)) {
             enregistrer();  // what was written is noted
             return false;
         }
     if (!enregistrer())
+        return false;
+    // A token read before our own writes: an item we added and someone
+    // deleted since would be in no later delta (it neither was nor is).
+    // One more read from that token takes our writes in, and moves it past them.
+    const int envoisSupprimes = bilan.supprimes - supprimesRecus;
+    if (bilan.envoyes + envoisSupprimes > 0 && !recevoir(client, cotes))
         return false;
     bilan.reussi = true;
     bilan.message = QStringLiteral("Synchronisation terminée : %1 reçu(s), %2 envoyé(s), %3 supprimé(s), %4 conflit(s).")

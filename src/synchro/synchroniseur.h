@@ -48,6 +48,7 @@ struct BilanSynchro {
     QList<ConflitSynchro> conflitsEnAttente;  // ModeConflits::Demander only
     QString message;     // French: the summary line, or the failure's reason
     QDateTime fin;       // UTC
+    int requetes = 0;    // HTTP requests the run made
     // SHA-256 of a certificate no authority signs, when that is why it
     // failed: the window offers to trust it for this server.
     QByteArray certificatNonApprouve;
