@@ -1,0 +1,181 @@
+// The synchronisation panel of the real window against real servers on
+// loopback: Radicale for an account, a TLS server with a self-signed
+// certificate. Saving needs the desktop keyring: synchro_panneau.sh runs
+// this program on a private session bus with gnome-keyring.
+#include "app/planificateur_synchro.h"
+#include "app/synchro_fenetre.h"
+#include "store/operations.h"
+#include "support/fenetre.h"
+#include "synchro/client_bloquant.h"
+#include "synchro/compte_enregistre.h"
+#include "synchro/erreur.h"
+#include "synchro/synchroniseur.h"
+#include "synchro/trousseau.h"
+#include "synchro/serveurs.h"
+#include "ui/panneau_synchro.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class PanneauServeurTest : public FenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        creerBase();
+        demarrer();
+    }
+
+    PanneauSynchro& panneau()
+    {
+        subOuvrirSynchro();
+        return *panneauSynchro();
+    }
+
+    // Typed as the user does, so the panel sees the edit.
+    static void saisir(QLineEdit* champ, const QString& texte)
+    {
+        champ->selectAll();
+        QTest::keyClick(champ, Qt::Key_Delete);
+        QTest::keyClicks(champ, texte);
+    }
+
+    // Tester, then its answer.
+    static QString tester(PanneauSynchro& p)
+    {
+        p.boutonTester()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.boutonTester()->isEnabled(); }, 30000));
+        return p.resultatTest()->text();
+    }
+
+    static QStringList textes(QComboBox* c)
+    {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    }
+
+    // The end of the run going on or about to begin.
+    static synchro::BilanSynchro finDuRun(QSignalSpy& fin)
+    {
+        EXPECT_TRUE(fin.count() > 0 || fin.wait(30000));
+        return fin.isEmpty() ? synchro::BilanSynchro{} : fin.takeFirst().at(0).value<synchro::BilanSynchro>();
+    }
+};
+
+// A wrong password is said and keeps nothing; the right one lists the
+// calendars that take events and the address books; Enregistrer keeps the
+// account in the settings and the password in the keyring only, and the
+// first run goes; a contact added then reaches the server ten seconds later.
+TEST_F(PanneauServeurTest, AnAccountTestedSavedAndSynchronisedFromThePanel)
+{
+    auto serveur = demarrerRadicale();
+    ASSERT_TRUE(serveur->demarre()) << serveur->erreur.toStdString();
+    PanneauSynchro& p = panneau();
+    saisir(p.champAdresse(), serveur->adresse.toString());
+    saisir(p.champUtilisateur(), QStringLiteral("alice"));
+    saisir(p.champMotDePasse(), QStringLiteral("pas-le-bon"));
+    EXPECT_TRUE(tester(p).contains(QStringLiteral("refuse l'identifiant ou le mot de passe"))) << p.resultatTest()->text().toStdString();
+    EXPECT_FALSE(p.boutonEnregistrer()->isEnabled());
+
+    saisir(p.champMotDePasse(), serveur->motDePasse);
+    const QString resultat = tester(p);
+    EXPECT_TRUE(resultat.startsWith(QStringLiteral("Connexion réussie : 1 agenda de rendez-vous, 1 carnet d'adresses.")))
+        << resultat.toStdString();
+    // The tasks-only calendar holds no appointment: not offered.
+    EXPECT_EQ(textes(p.choixAgenda()), (QStringList{QStringLiteral("Travail"), QStringLiteral("Aucun")}));
+    EXPECT_EQ(textes(p.choixCarnet()), (QStringList{QStringLiteral("Contacts"), QStringLiteral("Aucun")}));
+    ASSERT_TRUE(p.boutonEnregistrer()->isEnabled());
+
+    QSignalSpy fin(synchroniseurFenetre(), &synchro::Synchroniseur::termine);
+    p.boutonEnregistrer()->click();
+    const std::optional<synchro::CompteEnregistre> garde = synchro::lireCompte();
+    ASSERT_TRUE(garde.has_value());
+    EXPECT_EQ(garde->adresse, serveur->adresse);
+    EXPECT_EQ(garde->utilisateur, QStringLiteral("alice"));
+    EXPECT_EQ(garde->agenda, serveur->agenda);
+    EXPECT_EQ(garde->carnet, serveur->carnet);
+    QString erreur;
+    EXPECT_EQ(synchro::lireMotDePasse(synchro::cleTrousseau(serveur->adresse.toString(), QStringLiteral("alice")), erreur),
+              serveur->motDePasse)
+        << erreur.toStdString();
+    EXPECT_TRUE(p.champMotDePasse()->text().isEmpty());
+    for (QDirIterator i(dossier.path(), QDir::Files, QDirIterator::Subdirectories); i.hasNext();) {
+        QFile f(i.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(serveur->motDePasse.toUtf8())) << f.fileName().toStdString();
+    }
+    synchro::BilanSynchro bilan = finDuRun(fin);
+    EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
+    EXPECT_TRUE(p.dernierResultat()->text().startsWith(QStringLiteral("Réussie le "))) << p.dernierResultat()->text().toStdString();
+    EXPECT_TRUE(p.boutonSynchroniser()->isEnabled());
+
+    Contact c;
+    c.Nom = QStringLiteral("Verne");
+    c.Prenom = QStringLiteral("Jules");
+    ASSERT_GT(fctAjouterContact(c).slot, 0);
+    ASSERT_TRUE(planificateurSynchro()->apresChangement().enabled());
+    planificateurSynchro()->apresChangement().fire();
+    bilan = finDuRun(fin);
+    EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
+    EXPECT_EQ(bilan.envoyes, 1);
+    synchro::Compte compte;
+    compte.adresse = serveur->adresse;
+    compte.utilisateur = serveur->utilisateur;
+    compte.motDePasse = serveur->motDePasse;
+    synchro::ClientBloquant client(compte);
+    synchro::Collection carnet;
+    carnet.url = serveur->carnet;
+    carnet.carnet = true;
+    EXPECT_EQ(client.lireCollection(carnet).valeur.presents.size(), 1);
+
+    // "Synchroniser maintenant" waits while a run goes on, then says its end.
+    p.boutonSynchroniser()->click();
+    EXPECT_FALSE(p.boutonSynchroniser()->isEnabled());
+    EXPECT_EQ(p.dernierResultat()->text(), QStringLiteral("Synchronisation en cours…"));
+    bilan = finDuRun(fin);
+    EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
+    EXPECT_TRUE(p.boutonSynchroniser()->isEnabled());
+}
+
+// A server whose certificate no authority signs: its fingerprint shows,
+// and once trusted the connection goes through (to a server that then
+// refuses the password); the saved account of that server keeps it.
+TEST_F(PanneauServeurTest, ASelfSignedCertificateShowsItsFingerprintAndCanBeTrustedForThatServer)
+{
+    QString certificat, cle, erreur;
+    const QByteArray empreinte = creerCertificat(dossier.path(), certificat, cle, erreur);
+    ASSERT_FALSE(empreinte.isEmpty()) << erreur.toStdString();
+    auto serveur = demarrerFactice(QStringLiteral("401"), certificat, cle);
+    ASSERT_TRUE(serveur->demarre()) << serveur->erreur.toStdString();
+    synchro::CompteEnregistre compte;
+    compte.adresse = serveur->adresse;
+    compte.utilisateur = QStringLiteral("alice");
+    compte.carnet = QUrl(serveur->adresse.resolved(QUrl(QStringLiteral("contacts/"))));
+    ASSERT_TRUE(synchro::enregistrerCompte(compte, erreur)) << erreur.toStdString();
+
+    PanneauSynchro& p = panneau();
+    EXPECT_EQ(p.champAdresse()->text(), serveur->adresse.toString());
+    saisir(p.champMotDePasse(), QStringLiteral("secret"));
+    EXPECT_TRUE(tester(p).contains(QStringLiteral("n'est pas reconnu"))) << p.resultatTest()->text().toStdString();
+    ASSERT_TRUE(p.empreinte()->isVisibleTo(&p));
+    EXPECT_TRUE(p.empreinte()->text().contains(synchro::empreinteLisible(empreinte)));
+    ASSERT_TRUE(p.boutonApprouver()->isVisibleTo(&p));
+
+    p.boutonApprouver()->click();  // and the test again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.boutonTester()->isEnabled(); }, 30000));
+    EXPECT_TRUE(p.resultatTest()->text().contains(QStringLiteral("(401)"))) << p.resultatTest()->text().toStdString();
+    EXPECT_FALSE(p.empreinte()->isVisibleTo(&p));
+    ASSERT_TRUE(synchro::lireCompte().has_value());
+    EXPECT_EQ(synchro::lireCompte()->certificatsApprouves, QList<QByteArray>{empreinte});
+}
+
+} // namespace
