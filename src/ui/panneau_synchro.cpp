@@ -24,8 +24,9 @@ QLabel* ligneTexte(QWidget* parent, qreal taille = 8.5)
     l->setFont(police(QStringLiteral("Verdana"), taille));
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    // Read with the keyboard too, and copied (a fingerprint, a message).
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A fingerprint or a message can be copied; Tab goes from control to
+    // control, not through the texts (a screen reader reads them all).
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->hide();
     return l;
 }
@@ -190,11 +191,11 @@ PanneauSynchro::PanneauSynchro(QWidget* parent) : QDialog(parent)
     disposition->setSpacing(6);
     disposition->addWidget(titre);
     disposition->addLayout(contenu, 1);
-    setMinimumWidth(430);
+    setFixedWidth(470);
 
     // Reading order for Tab, whatever the order the controls were made in.
-    QWidget* ordre[] = {adresse_, utilisateur_, motDePasse_, tester_, resultatTest_, empreinte_, approuver_,
-                        agenda_, carnet_, enregistrer_, message_, dernier_, synchroniser_, fermer_};
+    QWidget* ordre[] = {adresse_, utilisateur_, motDePasse_, tester_, approuver_,
+                        agenda_, carnet_, enregistrer_, synchroniser_, fermer_};
     for (std::size_t i = 1; i < std::size(ordre); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
@@ -313,12 +314,14 @@ void PanneauSynchro::montrerCertificat(const QByteArray& empreinte)
     empreinte_->setText(QStringLiteral("Empreinte SHA-256 du certificat :\n%1").arg(synchro::empreinteLisible(empreinte)));
     empreinte_->show();
     approuver_->show();
+    ajuster();
 }
 
 void PanneauSynchro::montrerMessage(const QString& texte)
 {
     message_->setText(texte);
     message_->setVisible(!texte.isEmpty());
+    ajuster();
 }
 
 void PanneauSynchro::montrerSynchroEnCours(bool enCours)
@@ -332,6 +335,7 @@ void PanneauSynchro::montrerSynchroEnCours(bool enCours)
 void PanneauSynchro::montrerDernierResultat(const QString& texte)
 {
     dernier_->setText(texte);
+    ajuster();
 }
 
 QUrl PanneauSynchro::adresse() const
@@ -388,10 +392,20 @@ void PanneauSynchro::remplirChoix(QComboBox* choix, const QList<synchro::Collect
     choix->setCurrentIndex(i >= 0 ? i : 0);
 }
 
+void PanneauSynchro::ajuster()
+{
+    if (!isVisible())
+        return;
+    const int bas = geometry().bottom();
+    adjustSize();
+    move(x(), std::max(0, bas - height() + 1));
+}
+
 void PanneauSynchro::actualiserBoutons()
 {
     tester_->setEnabled(!testEnCours_);
     const bool unChoix = agendaChoisi() || carnetChoisi();
     enregistrer_->setEnabled(testValide_ && !testEnCours_ && unChoix);
     synchroniser_->setEnabled(compteEnregistre_ && !synchroEnCours_);
+    ajuster();
 }

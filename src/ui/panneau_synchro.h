@@ -79,6 +79,9 @@ private:
     void saisieModifiee();
     void remplirChoix(QComboBox* choix, const QList<synchro::Collection>& collections, const QUrl& voulu);
     void actualiserBoutons();
+    // The texts wrap: the window takes the height they need, its bottom
+    // edge staying where it was.
+    void ajuster();
 
     QLineEdit* adresse_;
     QLineEdit* utilisateur_;
