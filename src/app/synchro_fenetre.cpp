@@ -40,6 +40,34 @@ QString conflitsRestants(int n)
                         .arg(n);
 }
 
+synchro::ChoixConflit choixConflit(ReponseConflit r)
+{
+    switch (r) {
+    case ReponseConflit::GarderLaMienne:
+        return synchro::ChoixConflit::GarderLaMienne;
+    case ReponseConflit::GarderCelleDuServeur:
+        return synchro::ChoixConflit::GarderCelleDuServeur;
+    case ReponseConflit::GarderLesDeux:
+        break;
+    }
+    return synchro::ChoixConflit::GarderLesDeux;
+}
+
+std::optional<CollectionProposee> proposee(const QUrl& url, const QString& nom)
+{
+    if (url.isEmpty())
+        return std::nullopt;
+    return CollectionProposee{url, nom};
+}
+
+// The saved account as the panel shows it.
+std::optional<CompteAffiche> compteAffiche(const std::optional<synchro::CompteEnregistre>& c)
+{
+    if (!c)
+        return std::nullopt;
+    return CompteAffiche{c->adresse, c->utilisateur, proposee(c->agenda, c->nomAgenda), proposee(c->carnet, c->nomCarnet)};
+}
+
 bool memeCompte(const std::optional<synchro::CompteEnregistre>& compte, const QUrl& adresse, const QString& utilisateur)
 {
     return compte && compte->adresse == adresse && compte->utilisateur == utilisateur;
@@ -106,7 +134,7 @@ public:
         PanneauSynchro& p = *panneau;
         if (!p.isVisible()) {
             const std::optional<synchro::CompteEnregistre> compte = synchro::lireCompte();
-            p.remplir(compte);
+            p.remplir(compteAffiche(compte));
             certificats = compte ? compte->certificatsApprouves : QList<QByteArray>();
             hoteCertificats = compte ? compte->adresse.host() : QString();
             p.montrerDernierResultat(texteDernier(compte.has_value()));
@@ -190,15 +218,15 @@ public:
         enQuestion = true;
         for (int i = 0; i < aDemander.size(); ++i) {
             const synchro::ConflitSynchro& c = aDemander[i];
-            const std::optional<synchro::ChoixConflit> choix =
-                fctDemanderConflit(c, i + 1, static_cast<int>(aDemander.size()),
-                                   panneau && panneau->isVisible() ? static_cast<QWidget*>(panneau) : frmPrincipal);
-            if (!choix) {
+            const std::optional<ReponseConflit> reponse = fctDemanderConflit(
+                c.contact, c.resumeLocal, c.resumeServeur, i + 1, static_cast<int>(aDemander.size()),
+                panneau && panneau->isVisible() ? static_cast<QWidget*>(panneau) : frmPrincipal);
+            if (!reponse) {
                 reportes.insert(c.uid);
                 continue;
             }
             reportes.remove(c.uid);
-            moteur.resoudreConflit(c.uid, *choix);
+            moteur.resoudreConflit(c.uid, choixConflit(*reponse));
             repondu = true;
             --restants;
         }
@@ -274,8 +302,19 @@ public:
                 [this, client](quint64 numero, const synchro::Decouverte& d) {
                     if (client != test || numero != numeroTest || !panneau)
                         return;
+                    QList<CollectionProposee> agendas, carnets;
+                    int taches = 0;
+                    for (const synchro::Collection& c : d.agendas) {
+                        if (c.evenements)
+                            agendas << CollectionProposee{c.url, c.nom};
+                        else
+                            ++taches;  // a calendar of tasks only holds no appointment
+                    }
+                    for (const synchro::Collection& c : d.carnets)
+                        carnets << CollectionProposee{c.url, c.nom};
                     const std::optional<synchro::CompteEnregistre> garde = synchro::lireCompte();
-                    panneau->montrerDecouverte(d, garde ? garde->agenda : QUrl(), garde ? garde->carnet : QUrl());
+                    panneau->montrerDecouverte(agendas, carnets, taches, garde ? garde->agenda : QUrl(),
+                                               garde ? garde->carnet : QUrl());
                     test->deleteLater();
                 });
         connect(test, &synchro::ClientDav::echec, this, [this, client](quint64 numero, const synchro::Erreur& e) {
@@ -297,11 +336,11 @@ public:
         synchro::CompteEnregistre compte;
         compte.adresse = p.adresse();
         compte.utilisateur = p.utilisateur();
-        if (const std::optional<synchro::Collection> a = p.agendaChoisi()) {
+        if (const std::optional<CollectionProposee> a = p.agendaChoisi()) {
             compte.agenda = a->url;
             compte.nomAgenda = a->nom;
         }
-        if (const std::optional<synchro::Collection> c = p.carnetChoisi()) {
+        if (const std::optional<CollectionProposee> c = p.carnetChoisi()) {
             compte.carnet = c->url;
             compte.nomCarnet = c->nom;
         }

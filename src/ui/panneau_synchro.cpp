@@ -1,6 +1,5 @@
 #include "ui/panneau_synchro.h"
 
-#include "synchro/erreur.h"
 #include "ui/couleurs_panneaux.h"
 #include "widgets/controles.h"
 #include "widgets/palette.h"
@@ -70,14 +69,6 @@ QComboBox* choix(QWidget* parent, const QString& nom, const QString& description
 }
 
 const QString AUCUN = QStringLiteral("Aucun");
-
-synchro::Collection collection(const QUrl& url, const QString& nom)
-{
-    synchro::Collection c;
-    c.url = url;
-    c.nom = nom;
-    return c;
-}
 
 } // namespace
 
@@ -214,7 +205,7 @@ PanneauSynchro::PanneauSynchro(QWidget* parent) : QDialog(parent)
     remplir(std::nullopt);
 }
 
-void PanneauSynchro::remplir(const std::optional<synchro::CompteEnregistre>& compte)
+void PanneauSynchro::remplir(const std::optional<CompteAffiche>& compte)
 {
     compteEnregistre_ = compte.has_value();
     adresse_->setText(compte ? compte->adresse.toDisplayString(QUrl::RemoveUserInfo) : QString());
@@ -222,13 +213,13 @@ void PanneauSynchro::remplir(const std::optional<synchro::CompteEnregistre>& com
     motDePasse_->clear();
     motDePasse_->setPlaceholderText(compte ? QStringLiteral("gardé dans le trousseau") : QString());
     // Until a test lists the others, the choices are the saved ones.
-    QList<synchro::Collection> agendas, carnets;
-    if (compte && !compte->agenda.isEmpty())
-        agendas << collection(compte->agenda, compte->nomAgenda);
-    if (compte && !compte->carnet.isEmpty())
-        carnets << collection(compte->carnet, compte->nomCarnet);
-    remplirChoix(agenda_, agendas, compte ? compte->agenda : QUrl());
-    remplirChoix(carnet_, carnets, compte ? compte->carnet : QUrl());
+    QList<CollectionProposee> agendas, carnets;
+    if (compte && compte->agenda)
+        agendas << *compte->agenda;
+    if (compte && compte->carnet)
+        carnets << *compte->carnet;
+    remplirChoix(agenda_, agendas, agendas.isEmpty() ? QUrl() : agendas.first().url);
+    remplirChoix(carnet_, carnets, carnets.isEmpty() ? QUrl() : carnets.first().url);
     testValide_ = false;
     resultatTest_->hide();
     message_->hide();
@@ -257,39 +248,32 @@ void PanneauSynchro::montrerTestEnCours()
     actualiserBoutons();
 }
 
-void PanneauSynchro::montrerDecouverte(const synchro::Decouverte& decouverte, const QUrl& agendaVoulu,
-                                       const QUrl& carnetVoulu)
+void PanneauSynchro::montrerDecouverte(const QList<CollectionProposee>& agendas,
+                                       const QList<CollectionProposee>& carnets, int agendasDeTaches,
+                                       const QUrl& agendaVoulu, const QUrl& carnetVoulu)
 {
     testEnCours_ = false;
-    QList<synchro::Collection> agendas;
-    int taches = 0;
-    for (const synchro::Collection& c : decouverte.agendas) {
-        if (c.evenements)
-            agendas << c;
-        else
-            ++taches;  // a calendar of tasks only holds no appointment
-    }
     remplirChoix(agenda_, agendas, agendaVoulu);
-    remplirChoix(carnet_, decouverte.carnets, carnetVoulu);
+    remplirChoix(carnet_, carnets, carnetVoulu);
     QString texte;
-    if (agendas.isEmpty() && decouverte.carnets.isEmpty()) {
+    if (agendas.isEmpty() && carnets.isEmpty()) {
         texte = QStringLiteral("Connexion réussie, mais ce compte n'a ni agenda de rendez-vous ni carnet d'adresses.");
     } else {
         texte = QStringLiteral("Connexion réussie : %1, %2.")
                     .arg(agendas.size() == 1 ? QStringLiteral("1 agenda de rendez-vous")
                                              : QStringLiteral("%1 agendas de rendez-vous").arg(agendas.size()),
-                         decouverte.carnets.size() == 1
+                         carnets.size() == 1
                              ? QStringLiteral("1 carnet d'adresses")
-                             : QStringLiteral("%1 carnets d'adresses").arg(decouverte.carnets.size()));
-        if (taches > 0)
+                             : QStringLiteral("%1 carnets d'adresses").arg(carnets.size()));
+        if (agendasDeTaches > 0)
             texte += QStringLiteral(" (%1 agenda%2 de tâches seulement, non proposé%2.)")
-                         .arg(taches)
-                         .arg(taches > 1 ? QStringLiteral("s") : QString());
+                         .arg(agendasDeTaches)
+                         .arg(agendasDeTaches > 1 ? QStringLiteral("s") : QString());
         texte += QStringLiteral(" Choisissez ci-dessous, puis « Enregistrer ».");
     }
     resultatTest_->setText(texte);
     resultatTest_->show();
-    testValide_ = !agendas.isEmpty() || !decouverte.carnets.isEmpty();
+    testValide_ = !agendas.isEmpty() || !carnets.isEmpty();
     montrerCertificat({});
     actualiserBoutons();
 }
@@ -311,7 +295,7 @@ void PanneauSynchro::montrerCertificat(const QByteArray& empreinte)
         approuver_->hide();
         return;
     }
-    empreinte_->setText(QStringLiteral("Empreinte SHA-256 du certificat :\n%1").arg(synchro::empreinteLisible(empreinte)));
+    empreinte_->setText(QStringLiteral("Empreinte SHA-256 du certificat :\n%1").arg(QString::fromLatin1(empreinte.toHex(':').toUpper())));
     empreinte_->show();
     approuver_->show();
     ajuster();
@@ -356,20 +340,20 @@ QString PanneauSynchro::motDePasse() const
     return motDePasse_->text();
 }
 
-std::optional<synchro::Collection> PanneauSynchro::agendaChoisi() const
+std::optional<CollectionProposee> PanneauSynchro::agendaChoisi() const
 {
     const QUrl url = agenda_->currentData().toUrl();
     if (url.isEmpty())
         return std::nullopt;
-    return collection(url, agenda_->currentText());
+    return CollectionProposee{url, agenda_->currentText()};
 }
 
-std::optional<synchro::Collection> PanneauSynchro::carnetChoisi() const
+std::optional<CollectionProposee> PanneauSynchro::carnetChoisi() const
 {
     const QUrl url = carnet_->currentData().toUrl();
     if (url.isEmpty())
         return std::nullopt;
-    return collection(url, carnet_->currentText());
+    return CollectionProposee{url, carnet_->currentText()};
 }
 
 void PanneauSynchro::saisieModifiee()
@@ -380,11 +364,11 @@ void PanneauSynchro::saisieModifiee()
     actualiserBoutons();
 }
 
-void PanneauSynchro::remplirChoix(QComboBox* choix, const QList<synchro::Collection>& collections, const QUrl& voulu)
+void PanneauSynchro::remplirChoix(QComboBox* choix, const QList<CollectionProposee>& collections, const QUrl& voulu)
 {
     const QSignalBlocker bloque(choix);
     choix->clear();
-    for (const synchro::Collection& c : collections)
+    for (const CollectionProposee& c : collections)
         choix->addItem(c.nom, c.url);
     choix->addItem(AUCUN, QUrl());
     // The one wanted, else the first found: that is the choice proposed.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "synchro/collection.h"
-#include "synchro/compte_enregistre.h"
-
 #include <QDialog>
+#include <QList>
 #include <QUrl>
 
 #include <optional>
@@ -13,6 +11,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// A calendar or an address book the panel offers.
+struct CollectionProposee {
+    QUrl url;
+    QString nom;
+};
+
+// The saved account as the panel shows it (never its password).
+struct CompteAffiche {
+    QUrl adresse;
+    QString utilisateur;
+    std::optional<CollectionProposee> agenda;
+    std::optional<CollectionProposee> carnet;
+};
+
 // The synchronisation account in a window of its own beside the main one:
 // the server's address, the user, the password, "Tester" (looking for the
 // account's calendars and address books with what is typed), the calendar
@@ -20,7 +32,8 @@ class QPushButton;
 // maintenant" and the last result with its time. A certificate no authority
 // signs shows its SHA-256 fingerprint and an offer to trust it.
 // It only shows and says what the user asked (its signals); the network,
-// the keyring and the settings are handled from app/.
+// the keyring and the settings are handled from app/, which alone knows the
+// engine's types.
 class PanneauSynchro : public QDialog {
     Q_OBJECT
 public:
@@ -28,13 +41,16 @@ public:
 
     // The saved account (nothing: none yet). The password is never shown:
     // its field stays empty and says that the keyring keeps it.
-    void remplir(const std::optional<synchro::CompteEnregistre>& compte);
+    void remplir(const std::optional<CompteAffiche>& compte);
     // The account just saved: the runs may be asked for.
     void setCompteEnregistre(bool enregistre);
 
     // The test: going on, then what it found or why it failed.
     void montrerTestEnCours();
-    void montrerDecouverte(const synchro::Decouverte& decouverte, const QUrl& agendaVoulu, const QUrl& carnetVoulu);
+    // agendas: those that take events; agendasDeTaches: how many calendars
+    // of tasks only were left out.
+    void montrerDecouverte(const QList<CollectionProposee>& agendas, const QList<CollectionProposee>& carnets,
+                           int agendasDeTaches, const QUrl& agendaVoulu, const QUrl& carnetVoulu);
     void montrerEchecTest(const QString& message);
     // The certificate the user may trust for this server; empty hides it.
     void montrerCertificat(const QByteArray& empreinte);
@@ -51,8 +67,8 @@ public:
     QString utilisateur() const;
     QString motDePasse() const;
     // The calendar and the address book chosen; nothing for "Aucun".
-    std::optional<synchro::Collection> agendaChoisi() const;
-    std::optional<synchro::Collection> carnetChoisi() const;
+    std::optional<CollectionProposee> agendaChoisi() const;
+    std::optional<CollectionProposee> carnetChoisi() const;
     // Whether the typed values are the ones the last test succeeded with.
     bool testValide() const { return testValide_; }
 
@@ -77,7 +93,7 @@ signals:
 
 private:
     void saisieModifiee();
-    void remplirChoix(QComboBox* choix, const QList<synchro::Collection>& collections, const QUrl& voulu);
+    void remplirChoix(QComboBox* choix, const QList<CollectionProposee>& collections, const QUrl& voulu);
     void actualiserBoutons();
     // The texts wrap: the window takes the height they need, its bottom
     // edge staying where it was.

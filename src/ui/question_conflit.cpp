@@ -29,8 +29,9 @@ QLabel* texte(QWidget* parent, const QString& t, bool gras = false)
 
 } // namespace
 
-std::optional<synchro::ChoixConflit> fctDemanderConflit(const synchro::ConflitSynchro& conflit, int numero, int total,
-                                                       QWidget* parent)
+std::optional<ReponseConflit> fctDemanderConflit(bool contact, const QString& resumeLocal,
+                                                 const QString& resumeServeur, int numero, int total,
+                                                 QWidget* parent)
 {
     auto boite = std::make_unique<QDialog>(parent);
     QDialog& d = *boite;
@@ -40,7 +41,7 @@ std::optional<synchro::ChoixConflit> fctDemanderConflit(const synchro::ConflitSy
     platform::colorer(&d, QPalette::WindowText, couleurs::TEXTE);
     d.setAutoFillBackground(true);
 
-    const QString quoi = conflit.contact ? QStringLiteral("Ce contact") : QStringLiteral("Ce rendez-vous");
+    const QString quoi = contact ? QStringLiteral("Ce contact") : QStringLiteral("Ce rendez-vous");
     QString question = QStringLiteral("%1 a changé ici et sur le serveur depuis la dernière synchronisation.").arg(quoi);
     if (total > 1)
         question += QStringLiteral(" (%1 sur %2)").arg(numero).arg(total);
@@ -49,8 +50,8 @@ std::optional<synchro::ChoixConflit> fctDemanderConflit(const synchro::ConflitSy
     auto* versions = new QGridLayout;
     versions->setHorizontalSpacing(10);
     versions->setVerticalSpacing(4);
-    const std::pair<QString, QString> lignes[] = {{QStringLiteral("La mienne"), conflit.resumeLocal},
-                                                  {QStringLiteral("Celle du serveur"), conflit.resumeServeur}};
+    const std::pair<QString, QString> lignes[] = {{QStringLiteral("La mienne"), resumeLocal},
+                                                  {QStringLiteral("Celle du serveur"), resumeServeur}};
     int rang = 0;
     for (const auto& [nom, resume] : lignes) {
         auto* etiquette = texte(&d, nom, true);
@@ -68,20 +69,20 @@ std::optional<synchro::ChoixConflit> fctDemanderConflit(const synchro::ConflitSy
     struct Bouton {
         QString texte;
         QString description;
-        std::optional<synchro::ChoixConflit> choix;
+        std::optional<ReponseConflit> choix;
     };
     const Bouton boutons[] = {
         {QStringLiteral("Garder la mienne"), QStringLiteral("Votre version remplace celle du serveur."),
-         synchro::ChoixConflit::GarderLaMienne},
+         ReponseConflit::GarderLaMienne},
         {QStringLiteral("Garder celle du serveur"), QStringLiteral("La version du serveur remplace la vôtre."),
-         synchro::ChoixConflit::GarderCelleDuServeur},
+         ReponseConflit::GarderCelleDuServeur},
         {QStringLiteral("Garder les deux"),
          QStringLiteral("Les deux versions restent, ici et sur le serveur : la vôtre comme une copie."),
-         synchro::ChoixConflit::GarderLesDeux},
+         ReponseConflit::GarderLesDeux},
         {QStringLiteral("Plus tard"), QStringLiteral("Ne change rien pour l'instant ; la question reviendra."),
          std::nullopt},
     };
-    std::optional<synchro::ChoixConflit> reponse;
+    std::optional<ReponseConflit> reponse;
     auto* rangee = new QHBoxLayout;
     rangee->setSpacing(8);
     rangee->addStretch(1);
