@@ -2,9 +2,11 @@
 // loopback: Radicale for an account, a TLS server with a self-signed
 // certificate. Saving needs the desktop keyring: synchro_panneau.sh runs
 // this program on a private session bus with gnome-keyring.
+#include "app/compte_synchro.h"
 #include "app/planificateur_synchro.h"
 #include "app/synchro_fenetre.h"
 #include "store/operations.h"
+#include "store/state.h"
 #include "support/fenetre.h"
 #include "synchro/client_bloquant.h"
 #include "synchro/compte_enregistre.h"
@@ -13,8 +15,10 @@
 #include "synchro/trousseau.h"
 #include "synchro/serveurs.h"
 #include "ui/panneau_synchro.h"
+#include "widgets/fenetres.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +180,83 @@ TEST_F(PanneauServeurTest, ASelfSignedCertificateShowsItsFingerprintAndCanBeTrus
     EXPECT_FALSE(p.empreinte()->isVisibleTo(&p));
     ASSERT_TRUE(synchro::lireCompte().has_value());
     EXPECT_EQ(synchro::lireCompte()->certificatsApprouves, QList<QByteArray>{empreinte});
+}
+
+// A record changed on the phone and here: the window asks, with both
+// versions; "Garder la mienne" reaches the server at the run ten seconds
+// later, and the server's version is gone from it.
+TEST_F(PanneauServeurTest, AConflictIsAskedInTheWindowAndKeepingMineReachesTheServer)
+{
+    auto serveur = demarrerRadicale();
+    ASSERT_TRUE(serveur->demarre()) << serveur->erreur.toStdString();
+    Rendezvous rv;
+    rv.Titre = QStringLiteral("Dentiste");
+    rv.Date = QStringLiteral("14/12/2026");
+    rv.Heure_debut = QStringLiteral("09:00");
+    rv.Heure_fin = QStringLiteral("10:00");
+    const int slot = fctAjouterRendezvous(rv).slot;
+    ASSERT_GT(slot, 0);
+    const QString uid = tabRendezvous[slot].identite.Uid;
+    ASSERT_FALSE(uid.isEmpty());
+    synchro::CompteEnregistre compte;
+    compte.adresse = serveur->adresse;
+    compte.utilisateur = serveur->utilisateur;
+    compte.agenda = serveur->agenda;
+    compte.nomAgenda = QStringLiteral("Travail");
+    QString erreur;
+    ASSERT_TRUE(fctEnregistrerCompteSynchro(compte, serveur->motDePasse, erreur)) << erreur.toStdString();
+    QSignalSpy fin(synchroniseurFenetre(), &synchro::Synchroniseur::termine);
+    planificateurSynchro()->demarrer();
+    synchro::BilanSynchro bilan = finDuRun(fin);
+    ASSERT_TRUE(bilan.reussi) << bilan.message.toStdString();
+    ASSERT_EQ(bilan.envoyes, 1);
+
+    ASSERT_FALSE(serveur->telephone({QStringLiteral("evenement"), serveur->agenda.toString(), uid,
+                                     QStringLiteral("Dentiste (téléphone)")})
+                     .isNull())
+        << serveur->erreur.toStdString();
+    rv = tabRendezvous[slot];
+    rv.Titre = QStringLiteral("Dentiste (ici)");
+    ASSERT_TRUE(fctModifierRendezvous(slot, rv).reussi());
+    QStringList questions;
+    platform::fenetres().afficherModal = [&](QDialog* d) {
+        QStringList textes;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            textes << l->text();
+        questions << textes.join(QLatin1Char('|'));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Garder la mienne"))
+                b->click();
+    };
+    PanneauSynchro& p = panneau();
+    p.boutonSynchroniser()->click();
+    bilan = finDuRun(fin);
+    EXPECT_EQ(bilan.conflitsEnAttente.size(), 1) << bilan.message.toStdString();
+    QTest::qWait(50);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("Dentiste (ici)"))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("Dentiste (téléphone)"))) << questions[0].toStdString();
+    EXPECT_EQ(tabRendezvous[slot].Titre, QStringLiteral("Dentiste (ici)"));
+
+    ASSERT_TRUE(planificateurSynchro()->apresChangement().enabled());
+    planificateurSynchro()->apresChangement().fire();
+    bilan = finDuRun(fin);
+    EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
+    EXPECT_TRUE(bilan.conflitsEnAttente.isEmpty());
+    synchro::Compte acces;
+    acces.adresse = serveur->adresse;
+    acces.utilisateur = serveur->utilisateur;
+    acces.motDePasse = serveur->motDePasse;
+    synchro::ClientBloquant client(acces);
+    synchro::Collection agenda;
+    agenda.url = serveur->agenda;
+    agenda.agenda = agenda.evenements = true;
+    QList<QUrl> elements;
+    for (const synchro::VersionElement& v : client.lireCollection(agenda).valeur.presents)
+        elements << v.url;
+    const QList<synchro::ElementDistant> recus = client.recuperer(agenda, elements).valeur;
+    ASSERT_EQ(recus.size(), 1);
+    EXPECT_TRUE(recus[0].donnees.contains("SUMMARY:Dentiste (ici)")) << recus[0].donnees.toStdString();
 }
 
 } // namespace
