@@ -111,6 +111,12 @@ void FrmPrincipal::Form_Unload(bool& cancel)
         }
         return;
     }
+    // A synchronisation's work lies below this call (the quit was asked
+    // from inside it): the quit comes back once it has ended.
+    if (fctSynchroRetientFin()) {
+        hide();
+        return;
+    }
     Timer_NewRV->setEnabled(false);
     // The menus go once this command has returned: it may be one of theirs.
     if (FrmMenu* menus = frmMenu) {

@@ -102,6 +102,8 @@ public:
     int conflitsEnAttente = 0;
     bool parUtilisateur = false;
     bool enQuestion = false;
+    bool dansLeRun = false;
+    bool finRetenue = false;
     // Answered "Plus tard" during this session: the automatic runs do not
     // ask about them again; "Synchroniser maintenant" does.
     QSet<QString> reportes;
@@ -112,6 +114,12 @@ public:
         // none begins while the user is answering them.
         if (enQuestion || !moteur.lancer(synchro::ModeConflits::Demander))
             return false;
+        // The engine's run begins at the next turn of the event loop and
+        // waits for the server in loops of its own: this, queued after it,
+        // runs within them, and says from then on that any event handled is
+        // handled beneath the run.
+        dansLeRun = false;
+        QTimer::singleShot(0, this, [this] { dansLeRun = moteur.enCours(); });
         if (panneau)
             panneau->montrerSynchroEnCours(true);
         return true;
@@ -191,6 +199,15 @@ public:
     {
         const bool demande = parUtilisateur;
         parUtilisateur = false;
+        dansLeRun = false;
+        if (finRetenue) {
+            // The quit asked during the run: now it can go on.
+            finRetenue = false;
+            QTimer::singleShot(0, frmPrincipal, [] {
+                if (frmPrincipal)
+                    frmPrincipal->demanderFermeture();
+            });
+        }
         dernier = bilan;
         conflitsEnAttente = static_cast<int>(bilan.conflitsEnAttente.size());
         planificateur.surTermine(bilan.reussi);
@@ -395,6 +412,7 @@ void installerSynchroFenetre()
     if (!frmPrincipal || instance)
         return;
     instance = new SynchroFenetre(frmPrincipal);
+    subEtatSynchroTache(QString());  // nothing run yet in this window
     if (frmMenu)
         for (QAction* a : {frmMenu->menSynchronisation, frmMenu->menSynchronisationRV})
             QObject::connect(a, &QAction::triggered, instance, [] { subOuvrirSynchro(); });
@@ -405,6 +423,16 @@ void subOuvrirSynchro()
 {
     if (instance)
         instance->ouvrirPanneau();
+}
+
+bool fctSynchroRetientFin()
+{
+    if (!instance || !instance->dansLeRun || !instance->moteur.enCours())
+        return false;
+    instance->finRetenue = true;
+    if (instance->panneau)
+        instance->panneau->hide();
+    return true;
 }
 
 void subSynchroAvantFin()

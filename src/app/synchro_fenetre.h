@@ -18,6 +18,10 @@ class Synchroniseur;
 void installerSynchroFenetre();
 // Shows the panel, filled with the saved account.
 void subOuvrirSynchro();
+// At quit, first: true when the quit was asked from inside a run (every
+// event is handled within the run's own waits): it cannot end beneath us,
+// so the quit is asked again when it has ended, and must stop here.
+bool fctSynchroRetientFin();
 // At quit, before the last save: the run going on, or one for the changes
 // still waiting, for at most 10 seconds.
 void subSynchroAvantFin();
