@@ -88,3 +88,29 @@ for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
   case "$name" in Corvane|Synchronisation|"") ;; *) fail "a window '$name' opened" ;; esac
 done
 pass "the server gone: no box at start (see e2e-synchro-injoignable.png for the panel)"
+
+# A server that takes the connection and never answers: Ctrl+Q while the
+# start's run waits for it ends the program when the run gives up, instead
+# of waiting beneath it for ever.
+k Escape
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+k ctrl+q
+answer_box "Quitter ?" Return
+wait_exit "$APP_PID" 20 || fail "the quit did not end"
+PORT=${RADICALE_URL##*:}; PORT=${PORT%/}
+"$PYTHON_DEBIAN" -c "
+import socket
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(('127.0.0.1', $PORT)); s.listen(5); gardees = []
+while True: gardees.append(s.accept())
+" &
+PIDS_SERVEURS+=($!)
+sleep 0.5
+start_app "$D"
+WIN=$(wait_main_window 20) || fail "the main window did not appear a third time"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+sleep 2
+k ctrl+q
+answer_box "Quitter ?" Return
+wait_exit "$APP_PID" 60 || fail "Ctrl+Q during a run against a silent server: still running a minute later"
+pass "Ctrl+Q during a run ends the program once the run gives up"
