@@ -7,8 +7,9 @@
 #
 #   bench/synchro/premiere_lecture.sh BUILD_DIR [EVENEMENTS=5000] [CONTACTS=1000]
 #
-# The diary's side (converting and storing the records) is not in these
-# figures: it comes with the two-way synchronisation.
+# Then the whole two-way synchronisation into an empty diary file (items
+# received, converted, saved with their state), and the one after it with
+# nothing changed (its requests and time).
 set -euo pipefail
 BUILD=$(cd "${1:?usage: $0 BUILD_DIR [EVENEMENTS] [CONTACTS]}" && pwd)
 NB_EVENEMENTS=${2:-5000}
@@ -54,6 +55,8 @@ printf '%s\n' "$MDP" | "$BUILD/bench/corvane_lecture_complete" "$RADICALE_URL" a
 fin=$(date +%s%N)
 cat "$WORK/corvane.txt"
 echo "corvane (programme entier) ms=$(( (fin - debut) / 1000000 ))"
+printf '%s\n' "$MDP" | "$BUILD/bench/corvane_synchro_deux_sens" "$WORK/diaire.mdb" "$RADICALE_URL" alice \
+  "${RADICALE_URL}alice/travail/" "${RADICALE_URL}alice/contacts/"
 
 mkdir -p "$WORK/vdir/agenda" "$WORK/vdir/contacts" "$WORK/vdir/etat"
 cat > "$WORK/vdir/config" <<CONF

@@ -19,6 +19,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -656,7 +657,9 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
                 if (const char* uid = icalcomponent_get_uid(ev))
                     if (auto r = remplacees.find(uid); r != remplacees.end())
                         for (const Remplacee& x : r->second)
-                            if (const auto m = mural(x.quand, x.tzid))
+                            // Its EXDATE may be there too (our own objects write both).
+                            if (const auto m = mural(x.quand, x.tzid);
+                                m && std::find(h.exceptions.begin(), h.exceptions.end(), *m) == h.exceptions.end())
                                 h.exceptions.push_back(*m);
                 if (h.repete())
                     ++lecture.repetitions;

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace synchro {
@@ -111,6 +112,9 @@ struct Synchroniseur::Execution {
     std::optional<Compte> compteImpose;
     CompteEnregistre collectionsImposees;
     QHash<QString, ConflitGarde> conflits;
+
+    std::unique_ptr<ClientBloquant> clientGarde;
+    Compte compteGarde;
 
     // One run's work.
     BilanSynchro bilan;
@@ -291,8 +295,8 @@ bool Synchroniseur::Execution::envoyer(ClientBloquant& client, Cote& cote)
         if (abandon)
             return echouer(QStringLiteral("La synchronisation a été interrompue avant la fin : le reste se fera à la "
                                           "prochaine."));
-        if (e.empreinte == EMPREINTE_NON_GARDE || !empreinteLocale(e.uid, cote.carte, f).isEmpty()
-            || conflits.contains(cleConflit(e.uid, cote.carte)))
+        const bool present = cote.carte ? f.contact(e.uid) != 0 : !f.rendezvous(e.uid).empty();
+        if (e.empreinte == EMPREINTE_NON_GARDE || present || conflits.contains(cleConflit(e.uid, cote.carte)))
             continue;
         const Resultat<bool> r = client.supprimer(e.url, e.etag);
         if (r.conflit) {
@@ -354,7 +358,10 @@ bool Synchroniseur::Execution::recevoir(ClientBloquant& client, std::vector<Cote
                 for (const ElementDistant& element : std::as_const(cote.recus))
                     traiterRecu(cote, element);
             }
-            etat.definirCollection({col, cote.lu.jetonSynchro, cote.lu.ctag});
+            // Written only when it moved: a run with nothing new writes nothing.
+            const std::optional<EtatCollectionConnue> avant = etat.collection(col);
+            if (!avant || avant->jetonSynchro != cote.lu.jetonSynchro || avant->ctag != cote.lu.ctag)
+                etat.definirCollection({col, cote.lu.jetonSynchro, cote.lu.ctag});
         }
     }
     return enregistrer();
@@ -394,20 +401,24 @@ bool Synchroniseur::Execution::executer()
     if (cotes.empty())
         return echouer(QStringLiteral("Le compte de synchronisation n'a ni agenda ni carnet d'adresses choisi."));
 
-    ClientBloquant client(compte);
-    client.interrompreSi([this] { return abandon; });
+    // Kept from one run to the next while the account stays: its
+    // connection to the server is open already.
+    const auto memeCompte = [](const Compte& a, const Compte& b) {
+        return a.adresse == b.adresse && a.utilisateur == b.utilisateur && a.motDePasse == b.motDePasse
+               && a.certificatsApprouves == b.certificatsApprouves && a.delaiSecondes == b.delaiSecondes;
+    };
+    if (!clientGarde || !memeCompte(compteGarde, compte)) {
+        clientGarde = std::make_unique<ClientBloquant>(compte);
+        clientGarde->interrompreSi([this] { return abandon; });
+        compteGarde = compte;
+    }
+    ClientBloquant& client = *clientGarde;
     struct Compteur {
         BilanSynchro& bilan;
         ClientBloquant& client;
-        ~Compteur() { bilan.requetes = client.client().requetesEnvoyees(); }
-    } compteur{bilan, client};
-    EtatSynchro& etat = etatDuDiaire();
-    // Another calendar or address book was chosen: what was known of the old one goes.
-    for (const Cote& cote : cotes)
-        if (!etat.collection(cote.collection.url))
-            for (const EtatElement& e : etat.elements(cote.collection.url))
-                etat.oublier(cote.collection.url, e.uid);
-
+        int avant;
+        ~Compteur() { bilan.requetes = client.client().requetesEnvoyees() - avant; }
+    } compteur{bilan, client, client.client().requetesEnvoyees()};
     if (!recevoir(client, cotes))
         return false;
 

@@ -320,6 +320,39 @@ TEST_P(SynchroniseurTest, WhatCorvaneDoesNotShowSurvivesItsChange)
     EXPECT_EQ(items[0].url, url) << "changed where it is, not copied";
 }
 
+// A series with one occurrence changed elsewhere is one object on the
+// server; in the diary, the series and the changed occurrence. Changing
+// that occurrence here writes the object back whole, with its
+// RECURRENCE-ID, and a second diary gets both again.
+TEST_P(SynchroniseurTest, ASeriesAndItsChangedOccurrenceTravelAsOneObject)
+{
+    ClientBloquant autre(compte);
+    const QUrl url = QUrl(serveur->agenda.toString() + QStringLiteral("serie.ics"));
+    const QByteArray objet =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Autre//FR\r\n"
+        "BEGIN:VEVENT\r\nUID:serie-1\r\nDTSTAMP:20261201T080000Z\r\nDTSTART:20270104T090000Z\r\n"
+        "DTEND:20270104T100000Z\r\nRRULE:FREQ=WEEKLY;COUNT=5\r\nSUMMARY:Cours\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:serie-1\r\nDTSTAMP:20261201T080000Z\r\nRECURRENCE-ID:20270111T090000Z\r\n"
+        "DTSTART:20270111T140000Z\r\nDTEND:20270111T150000Z\r\nSUMMARY:Cours déplacé\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    ASSERT_TRUE(autre.ecrire(url, objet, false).reussi());
+    ouvrir("a.mdb");
+    EXPECT_EQ(reussir().recus, 1);
+    ASSERT_EQ(titres(), (QStringList{QStringLiteral("Cours"), QStringLiteral("Cours déplacé")}));
+    changerTitre(rendezvous(QStringLiteral("Cours déplacé")), QStringLiteral("Cours en salle 2"));
+    EXPECT_EQ(reussir().envoyes, 1);
+    const QList<ElementDistant> items = elementsServeur(serveur->agenda);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].donnees.count("BEGIN:VEVENT"), 2) << items[0].donnees.toStdString();
+    EXPECT_TRUE(items[0].donnees.contains("RECURRENCE-ID")) << items[0].donnees.toStdString();
+    EXPECT_TRUE(items[0].donnees.contains("SUMMARY:Cours en salle 2"));
+    ouvrir("b.mdb");
+    reussir();
+    EXPECT_EQ(titres(), (QStringList{QStringLiteral("Cours"), QStringLiteral("Cours en salle 2")}));
+    ASSERT_NE(horaireDe(rendezvous(QStringLiteral("Cours"))), nullptr);
+    EXPECT_EQ(horaireDe(rendezvous(QStringLiteral("Cours")))->exceptions.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Serveurs, SynchroniseurTest, ::testing::Values(&demarrerRadicale, &demarrerXandikos),
                          [](const auto& info) { return info.index == 0 ? "Radicale" : "Xandikos"; });
 

@@ -8,6 +8,7 @@ usage: telephone.py URL USER PASSWORD COMMAND ARGS...
   evenement CAL_URL UID TITRE     put an event into that calendar (created or replaced)
   supprimer ITEM_URL              delete an item
   carnet URL_CARNET NOM           create an address book
+  compter CAL_URL                 print the number of items and of distinct UIDs in that calendar
 Prints the item's URL for evenement."""
 import sys
 
@@ -45,6 +46,16 @@ def main():
         reponse = client.request(args[0], 'MKCOL', corps, {'Content-Type': 'application/xml; charset=utf-8'})
         if reponse.status not in (200, 201):
             sys.exit(f'MKCOL : {reponse.status}')
+    elif command == 'compter':
+        calendrier = caldav.Calendar(client=client, url=args[0])
+        uids = []
+        for objet in calendrier.objects():
+            objet.load()
+            for ligne in objet.data.splitlines():
+                if ligne.startswith('UID:'):
+                    uids.append(ligne[4:])
+                    break
+        print(len(uids), len(set(uids)))
     elif command == 'supprimer':
         caldav.Event(client=client, url=args[0]).delete()
     else:

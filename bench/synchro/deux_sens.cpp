@@ -1,0 +1,68 @@
+// A whole two-way synchronisation into a diary file, as the program runs it:
+// the first one (every item received, converted and saved) and the next
+// with nothing changed. Prints the time and the requests of each, for
+// bench/synchro/premiere_lecture.sh.
+//
+//   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL   (the password on standard input)
+
+#include "persistence/emplacement.h"
+#include "persistence/schema.h"
+#include "persistence/transfert.h"
+#include "store/state.h"
+#include "synchro/synchroniseur.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace synchro;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: %s DIAIRE URL UTILISATEUR AGENDA CARNET < mot-de-passe\n", argv[0]);
+        return 2;
+    }
+    std::string mdp;
+    std::getline(std::cin, mdp);
+    const QString chemin = QString::fromLocal8Bit(argv[1]);
+    if (!QFile::exists(chemin))
+        creerBaseVide(chemin);
+    subChoisirBase(chemin);
+    resetProgramState();
+    subTransfert(false);
+    Compte compte;
+    compte.adresse = QUrl(QString::fromLocal8Bit(argv[2]));
+    compte.utilisateur = QString::fromLocal8Bit(argv[3]);
+    compte.motDePasse = QString::fromStdString(mdp);
+    compte.delaiSecondes = 600;
+    CompteEnregistre collections;
+    collections.adresse = compte.adresse;
+    collections.agenda = QUrl(QString::fromLocal8Bit(argv[4]));
+    collections.carnet = QUrl(QString::fromLocal8Bit(argv[5]));
+    Synchroniseur s;
+    s.utiliserCompte(compte, collections);
+    for (const char* nom : {"premiere", "sans changement"}) {
+        BilanSynchro bilan;
+        QEventLoop boucle;
+        QObject::connect(&s, &Synchroniseur::termine, &boucle, [&](const BilanSynchro& b) {
+            bilan = b;
+            boucle.quit();
+        });
+        QElapsedTimer t;
+        t.start();
+        s.lancer(ModeConflits::Copies);
+        boucle.exec();
+        std::printf("corvane synchronisation %s ms=%lld requetes=%d : %s\n", nom,
+                    static_cast<long long>(t.elapsed()), bilan.requetes, qPrintable(bilan.message));
+        if (!bilan.reussi)
+            return 1;
+    }
+    return 0;
+}
