@@ -67,6 +67,24 @@ protected:
         return l;
     }
 
+    // The account as a second client reads the server with it.
+    static synchro::Compte acces(const ServeurEssai& serveur)
+    {
+        synchro::Compte c;
+        c.adresse = serveur.adresse;
+        c.utilisateur = serveur.utilisateur;
+        c.motDePasse = serveur.motDePasse;
+        return c;
+    }
+
+    // The run the change timer asks for, ten seconds after a change.
+    static synchro::BilanSynchro runApresChangement(QSignalSpy& fin)
+    {
+        EXPECT_TRUE(planificateurSynchro()->apresChangement().enabled());
+        planificateurSynchro()->apresChangement().fire();
+        return finDuRun(fin);
+    }
+
     // The end of the run going on or about to begin.
     static synchro::BilanSynchro finDuRun(QSignalSpy& fin)
     {
@@ -126,16 +144,10 @@ TEST_F(PanneauServeurTest, AnAccountTestedSavedAndSynchronisedFromThePanel)
     c.Nom = QStringLiteral("Verne");
     c.Prenom = QStringLiteral("Jules");
     ASSERT_GT(fctAjouterContact(c).slot, 0);
-    ASSERT_TRUE(planificateurSynchro()->apresChangement().enabled());
-    planificateurSynchro()->apresChangement().fire();
-    bilan = finDuRun(fin);
+    bilan = runApresChangement(fin);
     EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
     EXPECT_EQ(bilan.envoyes, 1);
-    synchro::Compte compte;
-    compte.adresse = serveur->adresse;
-    compte.utilisateur = serveur->utilisateur;
-    compte.motDePasse = serveur->motDePasse;
-    synchro::ClientBloquant client(compte);
+    synchro::ClientBloquant client(acces(*serveur));
     synchro::Collection carnet;
     carnet.url = serveur->carnet;
     carnet.carnet = true;
@@ -238,16 +250,10 @@ TEST_F(PanneauServeurTest, AConflictIsAskedInTheWindowAndKeepingMineReachesTheSe
     EXPECT_TRUE(questions[0].contains(QStringLiteral("Dentiste (téléphone)"))) << questions[0].toStdString();
     EXPECT_EQ(tabRendezvous[slot].Titre, QStringLiteral("Dentiste (ici)"));
 
-    ASSERT_TRUE(planificateurSynchro()->apresChangement().enabled());
-    planificateurSynchro()->apresChangement().fire();
-    bilan = finDuRun(fin);
+    bilan = runApresChangement(fin);
     EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
     EXPECT_TRUE(bilan.conflitsEnAttente.isEmpty());
-    synchro::Compte acces;
-    acces.adresse = serveur->adresse;
-    acces.utilisateur = serveur->utilisateur;
-    acces.motDePasse = serveur->motDePasse;
-    synchro::ClientBloquant client(acces);
+    synchro::ClientBloquant client(acces(*serveur));
     synchro::Collection agenda;
     agenda.url = serveur->agenda;
     agenda.agenda = agenda.evenements = true;
