@@ -16,6 +16,7 @@
 #include "tray/icone_tache.h"
 #include "app/clavier.h"
 #include "app/recherche_fenetre.h"
+#include "app/synchro_fenetre.h"
 #include "ui/frm_principal.h"
 
 #include "widgets/calendrier_mois.h"
@@ -90,6 +91,7 @@ void FrmPrincipal::Form_Load()
         Timer_NewRV->setEnabled(true);
     installerClavier();
     installerRecherche();
+    installerSynchroFenetre();
 }
 
 void FrmPrincipal::Form_Resize()
@@ -115,6 +117,12 @@ void FrmPrincipal::Form_Unload(bool& cancel)
         }
         return;
     }
+    // A synchronisation's work lies below this call (the quit was asked
+    // from inside it): the quit comes back once it has ended.
+    if (fctSynchroRetientFin()) {
+        hide();
+        return;
+    }
     Timer_NewRV->setEnabled(false);
     // The menus go once this command has returned: it may be one of theirs.
     if (FrmMenu* menus = frmMenu) {
@@ -126,6 +134,8 @@ void FrmPrincipal::Form_Unload(bool& cancel)
     subIconeTache(QString(), false);
     iconeNormale = false;
     subIconeTache(QStringLiteral("Corvane"), true);
+    // Before the last save, which then keeps what the run received.
+    subSynchroAvantFin();
     jouerDebut();
     afficherChargement(this);
     subIconeTache(QString(), false);

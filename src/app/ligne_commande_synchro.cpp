@@ -1,5 +1,7 @@
 #include "app/ligne_commande_synchro.h"
 
+#include "app/compte_synchro.h"
+
 #include "persistence/emplacement.h"
 #include "persistence/transfert.h"
 #include "platform/canal_instance.h"
@@ -11,7 +13,6 @@
 #include "synchro/synchroniseur.h"
 #include "synchro/client_bloquant.h"
 #include "synchro/compte_enregistre.h"
-#include "synchro/trousseau.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -147,24 +148,10 @@ int enregistrerCompte(const QStringList& valeurs)
         enregistre.carnet = carnet->url;
         enregistre.nomCarnet = carnet->nom;
     }
-    // The password first: an account kept without it could not be used.
-    const QString cle = synchro::cleTrousseau(adresse.toString(), utilisateur);
     QString erreur;
-    if (!synchro::enregistrerMotDePasse(cle, *motDePasse, erreur)) {
-        dire(stderr, QStringLiteral("Le mot de passe n'a pas pu être gardé : %1. Rien n'a été enregistré.").arg(erreur));
+    if (!fctEnregistrerCompteSynchro(enregistre, *motDePasse, erreur)) {
+        dire(stderr, erreur);
         return 1;
-    }
-    if (!synchro::enregistrerCompte(enregistre, erreur)) {
-        QString ignore;
-        synchro::oublierMotDePasse(cle, ignore);
-        dire(stderr, erreur + QStringLiteral(" Rien n'a été enregistré."));
-        return 1;
-    }
-    // The account replaced leaves no password of its own behind.
-    if (ancien) {
-        const QString ancienneCle = synchro::cleTrousseau(ancien->adresse.toString(), ancien->utilisateur);
-        if (ancienneCle != cle)
-            synchro::oublierMotDePasse(ancienneCle, erreur);
     }
     dire(stdout, agenda ? QStringLiteral("Agenda synchronisé : %1").arg(agenda->nom)
                         : QStringLiteral("Agenda synchronisé : aucun (ce compte n'a pas d'agenda de rendez-vous)"));

@@ -18,6 +18,13 @@
 namespace {
 
 QPointer<QSystemTrayIcon> icone;
+QString etatSynchro;
+QString texteIcone;
+
+QString bulle()
+{
+    return etatSynchro.isEmpty() ? texteIcone : texteIcone + QLatin1Char('\n') + etatSynchro;
+}
 
 // Desktops often start their tray after the programs of the session: an
 // icon asked for before there is a tray is shown once one appears.
@@ -67,10 +74,18 @@ void subIconeTache(const QString& texte, bool ajouter)
     // prefer; the busy one must show as it is.
     const QPixmap image = frmPrincipal->imgResIcon[iconeNormale ? 0 : 2];
     icone->setIcon(iconeNormale ? fctIconeNommee(image, NOM_ICONE_THEME) : QIcon(image));
-    icone->setToolTip(texte.left(63));
+    texteIcone = texte.left(63);
+    icone->setToolTip(bulle());
     icone->show();
     if (!platform::fenetres().trayDisponible())
         attendreZoneNotification();
+}
+
+void subEtatSynchroTache(const QString& ligne)
+{
+    etatSynchro = ligne;
+    if (icone)
+        icone->setToolTip(bulle());
 }
 
 // The hook routes the icon's notifications to fctProcFenetre.

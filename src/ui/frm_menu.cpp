@@ -29,6 +29,7 @@ FrmMenu::FrmMenu()
     menuRendezvous = article(rubSystray, QStringLiteral("Menu : Mes rendez-vous"));
     menPlanning = article(rubSystray, QStringLiteral("Menu : Mon planning"));
     menRechercher = article(rubSystray, QStringLiteral("Rechercher…"));
+    menSynchronisation = article(rubSystray, QStringLiteral("Synchronisation…"));
     rubSystray->addSeparator();
     menSystrayInserer = article(rubSystray, QStringLiteral("Ajouter un rendez-vous"));
     menSystrayAjouterContact = article(rubSystray, QStringLiteral("Ajouter un contact"));
@@ -52,6 +53,7 @@ FrmMenu::FrmMenu()
     menAjouterRV = article(rubMenu, QStringLiteral("Ajouter un rendez-vous"));
     rubMenu->addSeparator();
     menRechercherRV = article(rubMenu, QStringLiteral("Rechercher…"));
+    menSynchronisationRV = article(rubMenu, QStringLiteral("Synchronisation…"));
 
     rubMenu2 = new QMenu(QStringLiteral("Menu Planning"));
     menVoirRVPlaning = article(rubMenu2, QStringLiteral("Voir les rendez-vous"));

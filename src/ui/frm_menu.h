@@ -13,12 +13,12 @@ public:
     ~FrmMenu() override;
 
     QMenu* rubSystray;
-    QAction *menOuvrirLogiciel, *menMescontact, *menuRendezvous, *menPlanning, *menRechercher, *menSystrayInserer,
+    QAction *menOuvrirLogiciel, *menMescontact, *menuRendezvous, *menPlanning, *menRechercher, *menSynchronisation, *menSystrayInserer,
         *menSystrayAjouterContact, *menAlerteRV, *menDemarrerwin, *menAproposde, *menVoirsiteweb,
         *menSystrayQuitter;
 
     QMenu* rubMenu;
-    QAction *menVoirRV, *menModifRV, *menSupprimerRV, *menBarre2a, *menAjouterRV, *menRechercherRV;
+    QAction *menVoirRV, *menModifRV, *menSupprimerRV, *menBarre2a, *menAjouterRV, *menRechercherRV, *menSynchronisationRV;
 
     QMenu* rubMenu2;
     QAction *menVoirRVPlaning, *menAjouterRVPlanning;

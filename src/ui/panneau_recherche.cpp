@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "store/changements.h"
+#include "ui/couleurs_panneaux.h"
 #include "widgets/controles.h"
 #include "widgets/palette.h"
 
@@ -18,11 +19,11 @@ namespace {
 
 QPointer<PanneauRecherche> instance;
 
-const QColor TEXTE(0x40, 0x40, 0x40);
-const QColor FOND(0xF6, 0xF4, 0xF0);      // the panels' ground
-const QColor BANDEAU(0xE1, 0xEF, 0xEC);   // their title strip
-const QColor TITRE(0x2b, 0x5c, 0x5c);
-const QColor SARCELLE(0x2f, 0x7f, 0x86);
+using couleurs::BANDEAU;
+using couleurs::FOND;
+using couleurs::SARCELLE;
+using couleurs::TEXTE;
+using couleurs::TITRE;
 
 } // namespace
 

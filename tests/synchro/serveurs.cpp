@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSslCertificate>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -141,4 +142,21 @@ std::unique_ptr<ServeurEssai> demarrerFactice(const QString& mode, const QString
     s->utilisateur = QStringLiteral("alice");
     s->motDePasse = QStringLiteral("secret");
     return s;
+}
+
+QByteArray creerCertificat(const QString& dossier, QString& certificat, QString& cle, QString& erreur)
+{
+    certificat = dossier + QStringLiteral("/cert.pem");
+    cle = dossier + QStringLiteral("/cle.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), cle, QStringLiteral("-out"), certificat});
+    QFile f(certificat);
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0 || !f.open(QIODevice::ReadOnly)) {
+        erreur = QString::fromUtf8(openssl.readAllStandardError());
+        return {};
+    }
+    return QSslCertificate(f.readAll()).digest(QCryptographicHash::Sha256);
 }

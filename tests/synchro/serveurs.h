@@ -44,3 +44,7 @@ std::unique_ptr<ServeurEssai> demarrerFactice(const QString& mode, const QString
 // A free loopback port.
 quint16 portLibre();
 QString dossierEssais();  // tests/synchro in the sources
+
+// A self-signed certificate for 127.0.0.1 and its key, written into dossier
+// (openssl); returns its SHA-256 fingerprint, empty (and erreur set) on failure.
+QByteArray creerCertificat(const QString& dossier, QString& certificat, QString& cle, QString& erreur);
