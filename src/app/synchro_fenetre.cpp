@@ -430,6 +430,8 @@ bool fctSynchroRetientFin()
     if (!instance || !instance->dansLeRun || !instance->moteur.enCours())
         return false;
     instance->finRetenue = true;
+    // The quit is not held longer than the one at the end of a session.
+    instance->moteur.limiter(PlanificateurSynchro::LIMITE_FIN_MS);
     if (instance->panneau)
         instance->panneau->hide();
     return true;

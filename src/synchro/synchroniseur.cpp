@@ -113,6 +113,7 @@ struct ConflitGarde {
 struct Synchroniseur::Execution {
     bool enCours = false;
     bool abandon = false;
+    quint64 numero = 0;  // of the run going on or last run: a limit set for one never stops the next
     ModeConflits mode = ModeConflits::Copies;
     std::optional<Compte> compteImpose;
     CompteEnregistre collectionsImposees;
@@ -486,6 +487,7 @@ bool Synchroniseur::lancer(ModeConflits mode)
     }
     execution_->enCours = true;
     execution_->abandon = false;
+    ++execution_->numero;
     execution_->mode = mode;
     execution_->conflits.clear();
     QTimer::singleShot(0, this, [this] {
@@ -509,13 +511,20 @@ void Synchroniseur::attendre(int limiteMs)
         return;
     QEventLoop boucle;
     const QMetaObject::Connection fin = connect(this, &Synchroniseur::termine, &boucle, &QEventLoop::quit);
-    QTimer limite;
-    limite.setSingleShot(true);
-    connect(&limite, &QTimer::timeout, &boucle, [this] { execution_->abandon = true; });
-    limite.start(limiteMs);
+    limiter(limiteMs);
     if (execution_->enCours)
         boucle.exec();
     disconnect(fin);
+}
+
+void Synchroniseur::limiter(int limiteMs)
+{
+    if (!execution_->enCours)
+        return;
+    QTimer::singleShot(limiteMs, this, [this, numero = execution_->numero] {
+        if (execution_->enCours && execution_->numero == numero)
+            execution_->abandon = true;
+    });
 }
 
 void Synchroniseur::resoudreConflit(const QString& uid, ChoixConflit choix)

@@ -68,6 +68,9 @@ public:
     // then waits for the next run (the diary and the server stay
     // consistent). Used at quit.
     void attendre(int limiteMs);
+    // The run going on gives up this long from now, at its next wait: for
+    // a quit asked from inside the run, which cannot wait for it.
+    void limiter(int limiteMs);
 
     // The user's answer to a conflict of the last run (ModeConflits::Demander):
     // applied to the diary at once; what must reach the server goes at the

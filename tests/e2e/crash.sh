@@ -15,13 +15,13 @@ to_agenda_rows
 k Down
 k Insert
 k Tab Tab Tab Tab Tab                 # repeat, start, end, priority, title
-t "Ostéopathe"
+t "Kine du sport"
 k Return
 pass "an appointment added through the window"
 
 sleep 3
 rows=$(sql "$D/bdd.mdb" "SELECT Titre FROM rendezvous")
-[ "$rows" = "Ostéopathe" ] || fail "3 s after the change the file holds '$rows'"
+[ "$rows" = "Kine du sport" ] || fail "3 s after the change the file holds '$rows'"
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 [ "$(sql "$D/bdd.mdb" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check after kill -9"
@@ -37,6 +37,6 @@ xdotool key --delay 80 ctrl+q; sleep 0.3
 answer_box "Quitter ?" Return
 wait_exit "$APP_PID" 15 || fail "the restarted program did not quit"
 rows=$(sql "$D/bdd.mdb" "SELECT Titre FROM rendezvous")
-[ "$rows" = "Ostéopathe" ] || fail "after the restart the file holds '$rows'"
+[ "$rows" = "Kine du sport" ] || fail "after the restart the file holds '$rows'"
 pass "after a restart the appointment is there, once, with its UID"
 echo "3 passed, 0 failed"

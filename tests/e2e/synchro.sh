@@ -90,8 +90,8 @@ done
 pass "the server gone: no box at start (see e2e-synchro-injoignable.png for the panel)"
 
 # A server that takes the connection and never answers: Ctrl+Q while the
-# start's run waits for it ends the program when the run gives up, instead
-# of waiting beneath it for ever.
+# start's run waits for it ends the program within the quit's ten seconds
+# (not the thirty a request may wait), instead of waiting beneath it for ever.
 k Escape
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 k ctrl+q
@@ -112,5 +112,5 @@ xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 sleep 2
 k ctrl+q
 answer_box "Quitter ?" Return
-wait_exit "$APP_PID" 60 || fail "Ctrl+Q during a run against a silent server: still running a minute later"
-pass "Ctrl+Q during a run ends the program once the run gives up"
+wait_exit "$APP_PID" 20 || fail "Ctrl+Q during a run against a silent server: held beyond the quit's ten seconds"
+pass "Ctrl+Q during a run ends the program within the quit's ten seconds"
