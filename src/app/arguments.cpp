@@ -1,4 +1,5 @@
 #include "app/arguments.h"
+#include "app/synchro_fenetre.h"
 
 #include "exchange/commandes_echange.h"
 #include "platform/options.h"
@@ -19,6 +20,8 @@ void subArgumentsRecus(const QStringList& arguments)
     if (options.synchroniser) {
         // "corvane --synchroniser" while we run: our own synchronisation runs
         // now, and its result shows where the window shows results.
+        if (fctSynchroniserDemande())
+            return;
         if (synchro::Synchroniseur* s = synchro::Synchroniseur::principal())
             s->lancer(synchro::ModeConflits::Demander);
         else

@@ -425,6 +425,16 @@ void subOuvrirSynchro()
         instance->ouvrirPanneau();
 }
 
+bool fctSynchroniserDemande()
+{
+    if (!instance)
+        return false;
+    instance->parUtilisateur = true;
+    if (!instance->planificateur.lancerMaintenant())
+        instance->parUtilisateur = false;
+    return true;
+}
+
 bool fctSynchroRetientFin()
 {
     if (!instance || !instance->dansLeRun || !instance->moteur.enCours())

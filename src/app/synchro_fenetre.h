@@ -18,6 +18,10 @@ class Synchroniseur;
 void installerSynchroFenetre();
 // Shows the panel, filled with the saved account.
 void subOuvrirSynchro();
+// "corvane --synchroniser" handed to this window: a run like the panel's
+// "Synchroniser maintenant", its result shown where the window shows it.
+// False when the window's synchronisation is not installed.
+bool fctSynchroniserDemande();
 // At quit, first: true when the quit was asked from inside a run (every
 // event is handled within the run's own waits): it cannot end beneath us,
 // so the quit is asked again when it has ended, and must stop here.

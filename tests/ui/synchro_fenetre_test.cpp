@@ -1,3 +1,4 @@
+#include "app/arguments.h"
 #include "app/planificateur_synchro.h"
 #include "app/synchro_fenetre.h"
 #include "support/fenetre.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -197,6 +199,25 @@ TEST_F(SynchroFenetreTest, ConflictsAreAskedOneByOneAndPlusTardIsNotAskedAgainBy
     finDeRun(b);
     QCoreApplication::processEvents();
     EXPECT_EQ(vus.size(), 2);
+}
+
+// "corvane --synchroniser" handed to the running window is the window's own
+// run: the panel and the quit know it is going on, and its result is shown
+// where the window shows results (here a failure: nothing listens).
+TEST_F(SynchroFenetreTest, ARunHandedFromTheCommandLineIsTheWindowsOwn)
+{
+    compteEnregistre();
+    PanneauSynchro& p = panneau();
+    QSignalSpy fin(synchroniseurFenetre(), &synchro::Synchroniseur::termine);
+    subArgumentsRecus({QStringLiteral("--synchroniser")});
+    EXPECT_TRUE(synchroniseurFenetre()->enCours());
+    EXPECT_EQ(p.dernierResultat()->text(), QStringLiteral("Synchronisation en cours…"));
+    ASSERT_TRUE(fin.wait(20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(iconeTache(), nullptr);
+    EXPECT_TRUE(iconeTache()->toolTip().startsWith(QStringLiteral("Corvane\nSynchronisation impossible")))
+        << iconeTache()->toolTip().toStdString();
 }
 
 } // namespace
