@@ -17,22 +17,28 @@ from collections import defaultdict
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 
 
-def folder_graph(src):
-    graph = defaultdict(lambda: defaultdict(list))
+def source_files(src, endings=('.cpp', '.h')):
+    """(folder, path) for each source file, folder by folder, in order."""
     for folder in sorted(os.listdir(src)):
         path = os.path.join(src, folder)
         if not os.path.isdir(path):
             continue
-        graph[folder]
         for root, _, files in os.walk(path):
             for name in sorted(files):
-                if not name.endswith(('.cpp', '.h')):
-                    continue
-                file = os.path.join(root, name)
-                with open(file, encoding='utf-8') as fh:
-                    for target in INCLUDE.findall(fh.read()):
-                        if target != folder and os.path.isdir(os.path.join(src, target)):
-                            graph[folder][target].append(os.path.relpath(file, src))
+                if name.endswith(endings):
+                    yield folder, os.path.join(root, name)
+
+
+def folder_graph(src):
+    graph = defaultdict(lambda: defaultdict(list))
+    for folder in sorted(os.listdir(src)):
+        if os.path.isdir(os.path.join(src, folder)):
+            graph[folder]
+    for folder, file in source_files(src):
+        with open(file, encoding='utf-8') as fh:
+            for target in INCLUDE.findall(fh.read()):
+                if target != folder and os.path.isdir(os.path.join(src, target)):
+                    graph[folder][target].append(os.path.relpath(file, src))
     return graph
 
 
@@ -95,16 +101,10 @@ DEFINITION = re.compile(r'^[\w:<>,*& \t]*?\b([A-Z]\w*)::(~?\w+)\s*\([^;]*?\)\s*(
 def class_folders(src):
     """Each class declared in a header: the folder of that header."""
     found = {}
-    for folder in sorted(os.listdir(src)):
-        path = os.path.join(src, folder)
-        if not os.path.isdir(path):
-            continue
-        for root, _, files in os.walk(path):
-            for name in sorted(files):
-                if name.endswith('.h'):
-                    with open(os.path.join(root, name), encoding='utf-8') as fh:
-                        for cls in CLASSE.findall(fh.read()):
-                            found.setdefault(cls, folder)
+    for folder, file in source_files(src, '.h'):
+        with open(file, encoding='utf-8') as fh:
+            for cls in CLASSE.findall(fh.read()):
+                found.setdefault(cls, folder)
     return found
 
 
@@ -112,19 +112,11 @@ def stray_definitions(src):
     """(class, file) for each file defining members of a class declared in another folder."""
     homes = class_folders(src)
     stray = set()
-    for folder in sorted(os.listdir(src)):
-        path = os.path.join(src, folder)
-        if not os.path.isdir(path):
-            continue
-        for root, _, files in os.walk(path):
-            for name in sorted(files):
-                if not name.endswith('.cpp'):
-                    continue
-                file = os.path.join(root, name)
-                with open(file, encoding='utf-8') as fh:
-                    for cls, _member in DEFINITION.findall(fh.read()):
-                        if homes.get(cls, folder) != folder:
-                            stray.add((cls, os.path.relpath(file, src)))
+    for folder, file in source_files(src, '.cpp'):
+        with open(file, encoding='utf-8') as fh:
+            for cls, _member in DEFINITION.findall(fh.read()):
+                if homes.get(cls, folder) != folder:
+                    stray.add((cls, os.path.relpath(file, src)))
     return stray
 
 
@@ -175,17 +167,6 @@ def declared_functions(src):
             if name not in MOTS:
                 found[name].add(folder)
     return found
-
-
-def source_files(src, endings=('.cpp', '.h')):
-    for folder in sorted(os.listdir(src)):
-        path = os.path.join(src, folder)
-        if not os.path.isdir(path):
-            continue
-        for root, _, files in os.walk(path):
-            for name in sorted(files):
-                if name.endswith(endings):
-                    yield folder, os.path.join(root, name)
 
 
 def calls_up(src, floor):

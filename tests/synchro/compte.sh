@@ -6,11 +6,9 @@
 set -uo pipefail
 BUILD=${1:?usage: $0 BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${CORVANE_BUS_PRIVE:-}" ]; then
-  exec dbus-run-session -- env CORVANE_BUS_PRIVE=1 bash "$0" "$@"
-fi
-WORK=$(mktemp -d)
 source "$(dirname "$0")/lib_serveurs.sh"
+sur_bus_prive "$@"
+WORK=$(mktemp -d)
 trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
 
 ECHECS=0

@@ -2,6 +2,14 @@
 # its pid (arreter_serveurs, called from the caller's trap).
 # Sourced; needs $WORK (a temporary folder of the caller).
 
+# Runs the calling script again on a private session bus of its own (the
+# keyring and the program talk there, never on the desktop's bus).
+sur_bus_prive() {
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${CORVANE_BUS_PRIVE:-}" ]; then
+    exec dbus-run-session -- env CORVANE_BUS_PRIVE=1 bash "$0" "$@"
+  fi
+}
+
 PYTHON_DEBIAN=/usr/bin/python3   # Debian's, with python3-caldav
 HERE_SYNCHRO=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIDS_SERVEURS=()
