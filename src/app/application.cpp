@@ -133,7 +133,7 @@ int lancerCorvane(int argc, char** argv)
     installerFinSession();
     new FrmMenu;
     auto* principal = new FrmPrincipal;
-    principal->Form_Load();
+    chargerFenetrePrincipale(*principal);
     polices.join();
     if (quitterApplication)
         return 0;  // asked to stop while starting: already saved and done

@@ -3,6 +3,7 @@
 #include "agenda/navigation.h"
 #include "agenda/vue.h"
 #include "editing/barre_actions.h"
+#include "editing/interactions.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
 #include "store/changements.h"
@@ -33,6 +34,25 @@ void cablerSaisie(FrmPrincipal& f)
                      [&f] { dtpHeure1_Change(f.dtpFModif_Heure1, f.dtpFModif_Heure2); });
 }
 
+// The picks on the agenda rows, the other appointments of an hour and the
+// planning cells, once they are made (at the load).
+void cablerLignes(FrmPrincipal& f)
+{
+    for (int h = 0; h <= 23; ++h) {
+        QObject::connect(f.lblAgendaTitre[h], &Controle::mouseDown, &f,
+                         [h](Qt::MouseButton b) { lblAgendaTitre_MouseDown(h, b); });
+        QObject::connect(f.imgFlecheBasAgenda[h], &Controle::mouseMove, &f, [h] { imgFlecheBasAgenda_MouseMove(h); });
+        for (int col = 1; col <= 7; ++col)
+            QObject::connect(f.imgHeurePlanning[col][h], &Controle::mouseDown, &f,
+                             [col, h](Qt::MouseButton b) { imgHeurePlanning_MouseDown(col, h, b); });
+    }
+    for (int j = 0; j <= 10; ++j) {
+        QObject::connect(f.lblListeAgenda[j], &Controle::mouseDown, &f,
+                         [j](Qt::MouseButton b) { lblListeAgenda_MouseDown(j, b); });
+        QObject::connect(f.lblListeAgenda[j], &Controle::dblClick, &f, [j] { lblListeAgenda_DblClick(j); });
+    }
+}
+
 } // namespace
 
 void cablerFenetre(FrmPrincipal& f)
@@ -53,6 +73,16 @@ void cablerFenetre(FrmPrincipal& f)
         QObject::connect(f.imgMenuPrincipal[k], &Controle::click, &f, [k] { imgMenuPrincipal_Click(k); });
     for (int i = 0; i < 8; ++i)
         QObject::connect(f.imgBAction[i], &Controle::click, &f, [i] { imgBAction_Click(i); });
+    for (int i = 0; i < 7; ++i)
+        QObject::connect(f.imgChoixJour[i], &Controle::click, &f, [i] { imgChoixJour_Click(i); });
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(f.imgChoixFleche[i], &Controle::click, &f, [i] { subChoixFleche(i); });
+        QObject::connect(f.lblInfoRendezvous[i], &Controle::click, &f, [i] { lblInfoRendezvous_Click(i); });
+    }
+    QObject::connect(f.Calendrier, &platform::CalendrierMois::dateClick, &f, [] { Calendrier_DateClick(); });
+    QObject::connect(&f, &FrmPrincipal::lignesCreees, &f, [&f] { cablerLignes(f); });
+    if (f.lignesPretes())
+        cablerLignes(f);
     QObject::connect(&f, &FrmPrincipal::saisieConstruite, &f, [&f] { cablerSaisie(f); });
     if (f.saisiePrete())
         cablerSaisie(f);

@@ -2,6 +2,7 @@
 // planning, the contacts list and the entry panels, and the window's keys.
 #include "app/clavier.h"
 #include "editing/aller_a.h"
+#include "editing/interactions.h"
 
 #include "app/recherche_fenetre.h"
 #include "ui/panneau_recherche.h"
@@ -179,7 +180,7 @@ int rvDeLigne(int h)
 void choisirLigne(int h)
 {
     h = std::clamp(h, 0, 23);
-    frmPrincipal->lblAgendaTitre_MouseDown(h, Qt::LeftButton);
+    lblAgendaTitre_MouseDown(h, Qt::LeftButton);
     frmPrincipal->lblAgendaTitre[h]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -192,7 +193,7 @@ bool toucheAgenda(int h, QKeyEvent* k)
     // row's arrow does under the mouse.
     if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) {
         if (f.imgFlecheBasAgenda[h]->isVisible()) {
-            f.imgFlecheBasAgenda_MouseMove(h);
+            imgFlecheBasAgenda_MouseMove(h);
             f.lblListeAgenda[0]->setFocus(Qt::OtherFocusReason);
         }
         return true;
@@ -202,17 +203,17 @@ bool toucheAgenda(int h, QKeyEvent* k)
     case Qt::Key_Down: choisirLigne(h + 1); return true;
     case Qt::Key_Left:
     case Qt::Key_PageUp:
-        f.subChoixFleche(0);
+        subChoixFleche(0);
         choisirLigne(h);
         return true;
     case Qt::Key_Right:
     case Qt::Key_PageDown:
-        f.subChoixFleche(1);
+        subChoixFleche(1);
         choisirLigne(h);
         return true;
     case Qt::Key_Home:
         setJourSelectionne(platform::maintenant().date());
-        f.Calendrier_DateClick();
+        Calendrier_DateClick();
         choisirLigne(h);
         return true;
     case Qt::Key_Return:
@@ -228,20 +229,20 @@ bool toucheAgenda(int h, QKeyEvent* k)
     }
     case Qt::Key_Insert:
         navigation().setHeure(h);
-        ajouterRVALHeure();
+        declencher(Commande::AjouterRV);
         return true;
     default:
         break;
     }
     if (ctrl && k->key() == Qt::Key_N) {
         navigation().setHeure(h);
-        ajouterRVALHeure();
+        declencher(Commande::AjouterRV);
         return true;
     }
     if (menu) {
-        f.lblAgendaTitre_MouseDown(h, Qt::LeftButton);
+        lblAgendaTitre_MouseDown(h, Qt::LeftButton);
         navigation().choisir(rvDeLigne(h));
-        f.subMenuRendezvous();
+        subMenuRendezvous();
         platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblAgendaTitre[h]));
         return true;
     }
@@ -270,7 +271,7 @@ bool toucheListe(int j, QKeyEvent* k)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         fermerListe();  // the panel's Escape comes back to the hour's row
-        f.lblListeAgenda_DblClick(j);
+        lblListeAgenda_DblClick(j);
         return true;
     case Qt::Key_Delete: {
         navigation().choisir(f.lblListeAgenda[j]->Tag.toInt());
@@ -287,7 +288,7 @@ bool toucheListe(int j, QKeyEvent* k)
     if (menu) {
         navigation().setHeure(f.iHeureListe);
         navigation().choisir(f.lblListeAgenda[j]->Tag.toInt());
-        f.subMenuRendezvous();
+        subMenuRendezvous();
         platform::fenetres().afficherMenu(frmMenu->rubMenu, sous(f.lblListeAgenda[j]));
         return true;
     }
@@ -301,7 +302,7 @@ void choisirCellule(int col, int h)
     col = std::clamp(col, 1, 7);
     h = std::clamp(h, 0, 23);
     colonneCourante = col;
-    frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
+    imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
     navigation().setHeure(h);
     frmPrincipal->imgHeurePlanning[col][h]->setFocus(Qt::OtherFocusReason);
 }
@@ -316,25 +317,25 @@ bool touchePlanning(int col, int h, QKeyEvent* k)
     case Qt::Key_Right: choisirCellule(col + 1, h); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        menVoirRVPlaning_Click();
+        imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
+        declencher(Commande::VoirJourPlanning);
         if (navigation().panneau() == 2)
             choisirLigne(h);
         return true;
     case Qt::Key_Insert:
-        frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        subOuvrirAjoutRV(true);
+        imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
+        declencher(Commande::AjouterRVPlanning);
         return true;
     default:
         break;
     }
     if ((k->modifiers() & Qt::ControlModifier) && k->key() == Qt::Key_N) {
-        frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
-        subOuvrirAjoutRV(true);
+        imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
+        declencher(Commande::AjouterRVPlanning);
         return true;
     }
     if (menu) {
-        frmPrincipal->imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
+        imgHeurePlanning_MouseDown(col, h, Qt::LeftButton);
         platform::fenetres().afficherMenu(frmMenu->rubMenu2, sous(frmPrincipal->imgHeurePlanning[col][h]));
         return true;
     }
@@ -367,8 +368,7 @@ bool toucheContacts(QKeyEvent* k)
         return true;
     }
     if (menu) {
-        const int index = f.lstFContact->listIndex();
-        if (nbContacts > 0 && index >= 0)
+        if (navigation().contact() != 0)
             platform::fenetres().afficherMenu(frmMenu->rubMenu3, sous(f.lstFContact->currentItem()
                                                                           ? f.lstFContact->viewport()
                                                                           : f.lstFContact));

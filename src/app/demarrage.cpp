@@ -48,36 +48,32 @@ void jouerDebut()
 
 } // namespace
 
-void FrmPrincipal::demanderFermeture()
-{
-    bool cancel = false;
-    Form_Unload(cancel);
-}
-
-void FrmPrincipal::Form_Load()
+void chargerFenetrePrincipale(FrmPrincipal& f)
 {
     // The controls and menus work from the start: the tray's menu is up
-    // during the load.
-    cablerFenetre(*this);
+    // during the load, and "-debut" unloads at once.
+    QObject::connect(&f, &FrmPrincipal::fermeture, &f,
+                     [&f](bool& annuler) { dechargerFenetrePrincipale(f, annuler); });
+    cablerFenetre(f);
     installerActions();
     if (platform::ligneCommande() == QStringLiteral("-debut"))
-        demanderFermeture();
+        f.demanderFermeture();
     subAccrocher();
     subIconeTache(QStringLiteral("Corvane"), true);
     subTesterSon();
     subChargerParametres();
     setJourSelectionne(platform::maintenant().date());
     subJourSemaine();
-    move(platform::enBasADroite(size(), px(7410 + 480)));
+    f.move(platform::enBasADroite(f.size(), px(7410 + 480)));
     strAujourdhui = fctDateTexte(jourSelectionne());
     setJourSelectionne(fctTexteDate(strAujourdhui));
-    lblDateSelected->setText(strAujourdhui);
+    f.lblDateSelected->setText(strAujourdhui);
     // The entry panels (whose date pickers take today) are built during the
     // progress window's display, or right after it.
-    QTimer::singleShot(50, this, [this] { construireSaisie(); });
-    afficherChargement(this);
+    QTimer::singleShot(50, &f, [&f] { f.construireSaisie(); });
+    afficherChargement(&f);
     subSignalerRecuperation();
-    construireSaisie();
+    f.construireSaisie();
     jouerDebut();
     subCompterRendezvous();
     chargerFrmMessage()->lblNbMessage->setText(QString::number(nbRVAujourdhui));
@@ -88,56 +84,46 @@ void FrmPrincipal::Form_Load()
     if (alerteActive)
         frmMessage()->show();
     if (sonDisponible && nbRVAujourdhui > 0 && alerteActive)
-        Timer_NewRV->setEnabled(true);
+        f.Timer_NewRV->setEnabled(true);
     installerClavier();
     installerRecherche();
     installerSynchroFenetre();
 }
 
-void FrmPrincipal::Form_Resize()
-{
-    if (isMinimized()) {
-        fenetreReduite = true;
-    } else {
-        setWindowTitle(QStringLiteral("Corvane"));
-        fenetreReduite = false;
-    }
-}
-
-void FrmPrincipal::Form_Unload(bool& cancel)
+void dechargerFenetrePrincipale(FrmPrincipal& f, bool& annuler)
 {
     if (!quitterApplication) {
-        cancel = true;
-        if (sansTray_) {
+        annuler = true;
+        if (f.sansTray()) {
             // Without a tray, hiding would leave no way back.
-            showMinimized();
+            f.showMinimized();
         } else {
-            setWindowState(windowState() | Qt::WindowMinimized);
-            hide();
+            f.setWindowState(f.windowState() | Qt::WindowMinimized);
+            f.hide();
         }
         return;
     }
     // A synchronisation's work lies below this call (the quit was asked
     // from inside it): the quit comes back once it has ended.
     if (fctSynchroRetientFin()) {
-        hide();
+        f.hide();
         return;
     }
-    Timer_NewRV->setEnabled(false);
+    f.Timer_NewRV->setEnabled(false);
     // The menus go once this command has returned: it may be one of theirs.
     if (FrmMenu* menus = frmMenu) {
         frmMenu = nullptr;
         menus->deleteLater();
     }
     dechargerFrmMessage();
-    hide();
+    f.hide();
     subIconeTache(QString(), false);
     iconeNormale = false;
     subIconeTache(QStringLiteral("Corvane"), true);
     // Before the last save, which then keeps what the run received.
     subSynchroAvantFin();
     jouerDebut();
-    afficherChargement(this);
+    afficherChargement(&f);
     subIconeTache(QString(), false);
     subDecrocher();
     QCoreApplication::exit(0);

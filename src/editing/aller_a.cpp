@@ -2,6 +2,7 @@
 
 #include "agenda/navigation.h"
 #include "agenda/vue.h"
+#include "editing/interactions.h"
 #include "editing/panneaux_contact.h"
 #include "editing/panneaux_rv.h"
 #include "store/occurrences.h"
@@ -39,18 +40,19 @@ void subAllerAContact(int slot)
     if (ligne < 0)
         return;  // a contact the list does not show
     f.lstFContact->setListIndex(ligne);
+    navigation().setContact(slot);
     f.lstFContact->scrollToItem(f.lstFContact->item(ligne));
     // Closing the view comes back to the contact's line.
     f.lstFContact->setFocus(Qt::OtherFocusReason);
-    subVoirContactLigne(ligne);
+    subVoirContactSlot(slot);
 }
 
-void subVoirContactLigne(int listIndex)
+void subVoirContactSlot(int slot)
 {
-    if (!frmPrincipal || listIndex < 0)
+    if (!frmPrincipal || !fctContactVivant(slot))
         return;
     subOuvrirPanneau(frmPrincipal->pctMenuVoirContact);
-    subVoirContact(listIndex);
+    subVoirContact(slot);
 }
 
 void allerA(const Selection& selection)
@@ -67,7 +69,7 @@ void allerA(const Selection& selection)
         subOuvrirMenu(PANNEAU_AGENDA);
         const int heure = fctHeureRendezvous(tabRendezvous[selection.slot]);
         if (heure >= 0 && heure <= 23) {
-            f.lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
+            lblAgendaTitre_MouseDown(heure, Qt::LeftButton);
             // Closing the view comes back to the appointment's row.
             f.lblAgendaTitre[heure]->setFocus(Qt::OtherFocusReason);
         }

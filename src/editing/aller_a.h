@@ -17,9 +17,9 @@ void subAllerAContact(int slot);
 // a slot that holds no live appointment. Every "show this appointment"
 // comes here.
 void allerA(const Selection& selection);
-// Opens the view panel on the contact of this line of the contacts list;
-// nothing for -1. Every "show this contact" comes here.
-void subVoirContactLigne(int listIndex);
+// Opens the view panel on the contact of this slot; nothing for a slot
+// that holds no live contact. Every "show this contact" comes here.
+void subVoirContactSlot(int slot);
 // Whether an add or change panel is open: what the user is typing there
 // must not be hidden by a view opened over it.
 bool fctSaisieEnCours();

@@ -15,6 +15,7 @@
 #include "ui/frm_principal.h"
 #include "ui/numeros.h"
 #include "agenda/navigation.h"
+#include "store/regles.h"
 
 bool fctConfirmerSuppressionRV()
 {
@@ -32,22 +33,19 @@ bool fctConfirmerSuppressionContact()
            == platform::Reponse::Oui;
 }
 
-bool subConfirmerSupprimerContact(int listIndex)
+bool subConfirmerSupprimerContact(int slot)
 {
-    if (listIndex < 0)
+    if (!fctContactVivant(slot))
         return false;
     panneauOuvert = false;
     if (!fctConfirmerSuppressionContact())
         return false;
-    subSupprimerContact(listIndex);
+    subSupprimerContact(slot);
     return true;
 }
 
 void imgBAction_Click(int index)
 {
-    if (const Commande* commande = commandeDuBouton(index)) {
+    if (const Commande* commande = commandeDuBouton(index))
         declencher(*commande);
-        return;
-    }
-    ajouterRVALHeure();
 }

@@ -9,7 +9,7 @@ bool fctConfirmerSuppressionRV();
 bool fctConfirmerSuppressionContact();
 
 // "Confirm and delete", once for every way of asking: the question, then
-// the delete on Oui. Nothing for list index -1; true when deleted. An
+// the delete on Oui. Nothing for a slot of no live contact; true when deleted. An
 // appointment's is subConfirmerSupprimerRV (editing/operations_rv.h), which
 // asks how far a repeating one goes.
-bool subConfirmerSupprimerContact(int listIndex);
+bool subConfirmerSupprimerContact(int slot);

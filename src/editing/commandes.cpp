@@ -1,5 +1,6 @@
 #include "editing/commandes.h"
 
+#include "agenda/jour_selectionne.h"
 #include "agenda/navigation.h"
 #include "agenda/vue.h"
 #include "editing/aller_a.h"
@@ -17,11 +18,48 @@
 
 namespace {
 
-// The contacts list's selected line, or -1 when it shows no contact.
-int ligneContact()
+// The selected contact, when it is still in the diary; 0 otherwise.
+int contactChoisi()
 {
-    const ListeTriee* liste = frmPrincipal ? frmPrincipal->lstFContact : nullptr;
-    return liste && liste->listIndex() >= 0 && nbContacts > 0 ? liste->listIndex() : -1;
+    const int slot = navigation().contact();
+    return fctContactVivant(slot) ? slot : 0;
+}
+
+bool celluleChoisie()
+{
+    return navigation().decalage() >= -6 && navigation().decalage() <= 6 && navigation().heure() >= 0;
+}
+
+// The day of the planning cell picked becomes the day shown; the cell is
+// then the day's own (offset 0), as the redrawn planning tags it.
+void allerAuJourDeLaCellule()
+{
+    subDecalerJour(navigation().decalage(), false);
+    navigation().setDecalage(0);
+}
+
+// The add panel on the selected day and hour, from hh:00 to the next hour.
+// The last hour gets 23:00 to 23:59, and the selection goes back to 22,
+// the hour whose next one the panel ends in; every way to add does the same.
+void ajouterRV()
+{
+    panneauOuvert = true;
+    subOuvrirAjoutRVPanneau();
+    if (navigation().heure() == 23)
+        navigation().setHeure(22);
+}
+
+void voirJourPlanning()
+{
+    FrmPrincipal& f = *frmPrincipal;
+    subCacherMenus(true);
+    navigation().setPanneau(PANNEAU_AGENDA);
+    f.pctMenu[PANNEAU_AGENDA]->show();
+    allerAuJourDeLaCellule();
+    subRafraichirVue();
+    f.imgMenuPrincipal[1]->setPicture(f.imgResMenuPrincipal[3]);
+    if (navigation().heure() <= 23)
+        f.imgFlechePointAgenda[navigation().heure()]->setPicture(f.imgResFlechePointAgenda.image());
 }
 
 } // namespace
@@ -34,6 +72,9 @@ QAction* action(Commande commande)
     case Commande::VoirRV: return frmMenu->menVoirRV;
     case Commande::ModifierRV: return frmMenu->menModifRV;
     case Commande::SupprimerRV: return frmMenu->menSupprimerRV;
+    case Commande::AjouterRV: return frmMenu->menAjouterRV;
+    case Commande::AjouterRVPlanning: return frmMenu->menAjouterRVPlanning;
+    case Commande::VoirJourPlanning: return frmMenu->menVoirRVPlaning;
     case Commande::AjouterContact: return frmMenu->menAjouterContact;
     case Commande::VoirContact: return frmMenu->menVoirContact;
     case Commande::ModifierContact: return frmMenu->menModifContact;
@@ -49,12 +90,16 @@ bool disponible(Commande commande)
     case Commande::ModifierRV:
     case Commande::SupprimerRV:
         return navigation().selection().slot != 0;
+    case Commande::AjouterRV:
     case Commande::AjouterContact:
         return true;
+    case Commande::AjouterRVPlanning:
+    case Commande::VoirJourPlanning:
+        return celluleChoisie();
     case Commande::VoirContact:
     case Commande::ModifierContact:
     case Commande::SupprimerContact:
-        return ligneContact() >= 0;
+        return contactChoisi() != 0;
     }
     return false;
 }
@@ -65,6 +110,24 @@ void executerCommande(Commande commande)
         return;
     FrmPrincipal& f = *frmPrincipal;
     const Selection selection = navigation().selection();
+    switch (commande) {
+    case Commande::AjouterRV:
+        ajouterRV();
+        return;
+    case Commande::AjouterRVPlanning:
+        if (!celluleChoisie())
+            return;
+        allerAuJourDeLaCellule();
+        subRafraichirVue();
+        ajouterRV();
+        return;
+    case Commande::VoirJourPlanning:
+        if (celluleChoisie())
+            voirJourPlanning();
+        return;
+    default:
+        break;
+    }
     panneauOuvert = true;
     switch (commande) {
     case Commande::VoirRV:
@@ -84,16 +147,18 @@ void executerCommande(Commande commande)
         subOuvrirContact(false);
         break;
     case Commande::VoirContact:
-        subVoirContactLigne(ligneContact());
+        subVoirContactSlot(contactChoisi());
         break;
     case Commande::ModifierContact:
-        if (ligneContact() >= 0)
+        if (contactChoisi() != 0)
             subOuvrirContact(true);
         break;
     case Commande::SupprimerContact:
-        subConfirmerSupprimerContact(ligneContact());
+        subConfirmerSupprimerContact(contactChoisi());
         // Redrawn on Non as well: the list's selection comes back.
         subRafraichirVue();
+        break;
+    default:
         break;
     }
 }
@@ -112,15 +177,10 @@ void declencher(Commande commande)
         a->trigger();
 }
 
-void ajouterRVALHeure()
-{
-    panneauOuvert = true;
-    subOuvrirAjoutRVPanneau();
-}
-
 const Commande* commandeDuBouton(int bouton)
 {
     static constexpr struct { int bouton; Commande commande; } boutons[] = {
+        {ACTION_AJOUTER_RV, Commande::AjouterRV},
         {ACTION_SUPPRIMER_RV, Commande::SupprimerRV},         {ACTION_MODIFIER_RV, Commande::ModifierRV},
         {ACTION_VOIR_RV, Commande::VoirRV},                   {ACTION_AJOUTER_CONTACT, Commande::AjouterContact},
         {ACTION_SUPPRIMER_CONTACT, Commande::SupprimerContact}, {ACTION_MODIFIER_CONTACT, Commande::ModifierContact},

@@ -37,10 +37,9 @@ void subModifierContact(int slot, bool save)
     subEnregistrerContact(slot, save);
 }
 
-void subSupprimerContact(int listIndex)
+void subSupprimerContact(int slot)
 {
-    const int slot = fctSlotLigne(listIndex);
-    if (slot == 0)
+    if (!fctContactVivant(slot))
         return;
     if (nbContacts > 0)
         --nbContacts;

@@ -17,7 +17,8 @@ int fctSlotLigne(int listIndex);
 RefusAjout subAjouterContact();
 // Loads (save false) or stores (save true) the contact of that slot.
 void subModifierContact(int slot, bool save);
-void subSupprimerContact(int listIndex);
+// Deletes the contact of this slot; nothing for one not in the diary.
+void subSupprimerContact(int slot);
 void subEnregistrerContact(int slot, bool save);
 
 inline const QString MSG_FORMULAIRE = QStringLiteral("Veuillez remplir correctement le formulaire !");

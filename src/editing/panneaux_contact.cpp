@@ -11,6 +11,10 @@
 #include "ui/frm_menu.h"
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
+#include "store/regles.h"
+#include "ui/navigation.h"
+
+#include <algorithm>
 
 void subViderContact(bool panneauVoir)
 {
@@ -25,14 +29,11 @@ void subViderContact(bool panneauVoir)
         f.txtFContact_Text[i]->setTexte(QString());
 }
 
-void subVoirContact(int listIndex)
+void subVoirContact(int slot)
 {
     FrmPrincipal& f = *frmPrincipal;
     subViderContact(true);
-    if (listIndex < 0)
-        return;
-    const int slot = fctSlotLigne(listIndex);
-    if (slot == 0)
+    if (!fctContactVivant(slot))
         return;
     const Contact& c = tabContact[slot];
     auto& l = f.lblFContact_Text;
@@ -58,7 +59,7 @@ void subOuvrirContact(bool modification)
     FrmPrincipal& f = *frmPrincipal;
     subOuvrirPanneau(f.pctMenuAMContact);
     modeModifContact = modification;
-    contactEnModification = modification ? fctSlotLigne(f.lstFContact->listIndex()) : 0;
+    contactEnModification = modification && fctContactVivant(navigation().contact()) ? navigation().contact() : 0;
     if (modification)
         subModifierContact(contactEnModification, false);
     f.imgFContact_Titre->setPicture(f.imgResPctContact[modification ? 1 : 0]);
@@ -107,8 +108,8 @@ void lstFContact_MouseDown(Qt::MouseButton bouton)
     if (bouton != Qt::RightButton)
         return;
     const FrmPrincipal& f = *frmPrincipal;
-    const int index = f.lstFContact->listIndex();
-    if (nbContacts > 0 && index >= 0)
+    const int index = std::max(f.lstFContact->listIndex(), 0);
+    if (navigation().contact() != 0)
         platform::fenetres().afficherMenu(frmMenu->rubMenu3, f.mapToGlobal(QPoint(100, 115 + 15 * index)));
     else if (nbContacts == 0)
         platform::fenetres().afficherMenu(frmMenu->rubMenu3b, f.mapToGlobal(QPoint(100, 115)));

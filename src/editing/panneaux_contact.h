@@ -14,9 +14,11 @@ inline constexpr std::array<QString Contact::*, 13> CHAMPS_PANNEAU_CONTACT = {
 };
 
 // The contact entry and view panels.
-void subVoirContact(int listIndex);
+// The view panel shows the contact of this slot (emptied for none).
+void subVoirContact(int slot);
 void subViderContact(bool panneauVoir);
-// Opens the entry panel to add a contact (true) or change the selected one.
+// Opens the entry panel to add a contact (false) or change the selected
+// one (navigation().contact()).
 void subOuvrirContact(bool modification);
 
 // The contact panels' buttons and the list's right click.

@@ -11,6 +11,7 @@
 #include "store/state.h"
 #include "ui/etat_fenetre.h"
 #include "ui/navigation.h"
+#include "store/regles.h"
 #include "ui/frm_menu.h"
 #include "widgets/fenetres.h"
 #include "platform/services.h"
@@ -39,18 +40,16 @@ void installerCommandesMenus()
     QObject::connect(m->menMescontact, &QAction::triggered, m, [] { menPanneau_Click(1); });
     QObject::connect(m->menuRendezvous, &QAction::triggered, m, [] { menPanneau_Click(2); });
     QObject::connect(m->menPlanning, &QAction::triggered, m, [] { menPanneau_Click(3); });
-    QObject::connect(m->menVoirRVPlaning, &QAction::triggered, m, [] { menVoirRVPlaning_Click(); });
     QObject::connect(m->menAproposde, &QAction::triggered, m, [] { afficherApropos(); });
     QObject::connect(m->menAlerteRV, &QAction::triggered, m, [] { menAlerteRV_Click(); });
     QObject::connect(m->menDemarrerwin, &QAction::triggered, m, [] { menDemarrerwin_Click(); });
     QObject::connect(m->menVoirsiteweb, &QAction::triggered, m,
                      [] { platform::fenetres().ouvrirUrl(fctAdresseSiteWeb()); });
     QObject::connect(m->menEnvoyerMail, &QAction::triggered, m, [] { menEnvoyerMail_Click(); });
-    QObject::connect(m->menSystrayInserer, &QAction::triggered, m, [] { subOuvrirAjoutRV(false); });
-    QObject::connect(m->menAjouterRV, &QAction::triggered, m, [] { subOuvrirAjoutRV(false); });
-    QObject::connect(m->menAjouterRVPlanning, &QAction::triggered, m, [] { subOuvrirAjoutRV(true); });
-    // The commands on the selection (see, change, delete, add a contact)
-    // are wired with the action bar and the keys, in app/actions.cpp.
+    // The commands on the selection (see, change, delete, add an
+    // appointment or a contact, the planning cell's day) are wired with the
+    // action bar and the keys, in app/actions.cpp; the tray's "Ajouter un
+    // rendez-vous" is the agenda menu's action.
     QObject::connect(m->menSystrayAjouterContact, &QAction::triggered, m, [] {
         // From the tray: the entry panel opens in front of a visible window.
         declencher(Commande::AjouterContact);
@@ -92,11 +91,8 @@ QString fctMailto(const QString& adresse)
 
 void menEnvoyerMail_Click()
 {
-    const int index = frmPrincipal->lstFContact->listIndex();
-    if (index < 0)
-        return;
-    const int slot = fctSlotLigne(index);
-    if (slot == 0)
+    const int slot = navigation().contact();
+    if (!fctContactVivant(slot))
         return;
     const QString& email = tabContact[slot].Email;
     const QString mailto = fctMailto(email);
@@ -136,33 +132,4 @@ void menPanneau_Click(int numero)
         subOuvrirMenu(numero);
     }
     subInitAgenda();
-}
-
-void menVoirRVPlaning_Click()
-{
-    if (iDecalageJour < -6 || iDecalageJour > 6 || navigation().heure() < 0)
-        return;
-    FrmPrincipal& f = *frmPrincipal;
-    subCacherMenus(true);
-    navigation().setPanneau(2);
-    f.pctMenu[2]->show();
-    subDecalerJour(iDecalageJour, false);
-    subRafraichirVue();
-    f.imgMenuPrincipal[1]->setPicture(f.imgResMenuPrincipal[3]);
-    if (navigation().heure() <= 23)
-        f.imgFlechePointAgenda[navigation().heure()]->setPicture(f.imgResFlechePointAgenda.image());
-}
-
-void subOuvrirAjoutRV(bool depuisPlanning)
-{
-    if (depuisPlanning) {
-        subDecalerJour(iDecalageJour, false);
-        subRafraichirVue();
-    }
-    panneauOuvert = true;
-    subOuvrirAjoutRVPanneau();
-    // The panel proposes 23:00 to 23:59 for the last hour; the selected hour
-    // becomes 22, whose next hour is 23.
-    if (navigation().heure() == 23)
-        navigation().setHeure(22);
 }

@@ -17,11 +17,6 @@ void menEnvoyerMail_Click();
 // Hangs the menus' own commands on their actions (the commands on the
 // selection are editing/commandes.h's); once per set of menus.
 void installerCommandesMenus();
-// Adds an appointment at the selected hour; from the planning, on the
-// selected cell's day first.
-void subOuvrirAjoutRV(bool depuisPlanning);
-// The planning's "Voir les rendez-vous": the day agenda of the selected cell.
-void menVoirRVPlaning_Click();
 // Opens main panel numero, or closes it when it is the one open.
 void menPanneau_Click(int numero);
 void menOuvrirLogiciel_Click();

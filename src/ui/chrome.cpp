@@ -7,6 +7,8 @@
 #include "ui/etat_fenetre.h"
 #include "ui/navigation.h"
 
+#include "widgets/calendrier_mois.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
@@ -109,6 +111,40 @@ void FrmPrincipal::appliquerSurvol(int groupe, int index)
 void FrmPrincipal::imgMenuPrincipal_MouseMove(int index)
 {
     appliquerSurvol(SURVOL_MENU_PRINCIPAL, index);
+}
+
+void FrmPrincipal::lblListeAgenda_MouseMove(int index)
+{
+    if (survol[SURVOL_LISTE_AGENDA] != index)
+        for (int j = 0; j <= 10; ++j)
+            lblListeAgenda[j]->setBorderStyle(0);
+    survol[SURVOL_LISTE_AGENDA] = index;
+    lblListeAgenda[index]->setBorderStyle(1);
+}
+
+void FrmPrincipal::connecterLignes()
+{
+    for (int h = 0; h <= 23; ++h) {
+        connect(lblAgendaTitre[h], &Controle::mouseMove, this, [this, h] { appliquerSurvol(SURVOL_AGENDA, h); });
+        for (int col = 1; col <= 7; ++col)
+            connect(imgHeurePlanning[col][h], &Controle::mouseMove, this,
+                    [this, col, h] { appliquerSurvol(SURVOL_PLANNING - 1 + col, h); });
+    }
+    for (int j = 0; j <= 10; ++j)
+        connect(lblListeAgenda[j], &Controle::mouseMove, this, [this, j] { lblListeAgenda_MouseMove(j); });
+    lignesCreees_ = true;
+    emit lignesCreees();
+}
+
+void FrmPrincipal::subAfficherCalendrier(bool visible)
+{
+    imgMenuCalendrier[0]->setVisible(visible);
+    // Each day panel has its own frame; show the one of the panel in view.
+    imgMenuCalendrier[1]->setVisible(visible);
+    imgMenuCalendrier[2]->setVisible(visible);
+    if (visible)
+        Calendrier->raise();
+    Calendrier->setVisible(visible);
 }
 
 void subInitImages()

@@ -5,7 +5,6 @@
 #include "ui/navigation.h"
 
 int nbContacts = 0;
-int iDecalageJour = 0;
 int rvEnModification = 0;
 QDate jourRvEnModification;
 int contactEnModification = 0;
@@ -25,7 +24,6 @@ quintptr ancienneProcFenetre = 0;
 void resetEtatFenetre()
 {
     nbContacts = 0;
-    iDecalageJour = 0;
     rvEnModification = 0;
     jourRvEnModification = QDate();
     contactEnModification = 0;

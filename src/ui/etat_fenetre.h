@@ -13,7 +13,6 @@
 inline constexpr int NB_GROUPES_SURVOL = 13;
 
 extern int nbContacts;             // contacts shown in the list
-extern int iDecalageJour;
 extern int rvEnModification;       // the appointment the change panel stores into
 extern QDate jourRvEnModification; // the day of its occurrence the panel was opened on
 extern int contactEnModification;  // the contact the change panel stores into

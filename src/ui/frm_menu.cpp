@@ -1,5 +1,6 @@
 #include "ui/frm_menu.h"
 
+#include "ui/navigation.h"
 #include "widgets/fenetres.h"
 
 #include <QCursor>
@@ -31,6 +32,7 @@ FrmMenu::FrmMenu()
     menRechercher = article(rubSystray, QStringLiteral("Rechercher…"));
     menSynchronisation = article(rubSystray, QStringLiteral("Synchronisation…"));
     rubSystray->addSeparator();
+    // One action with the agenda menu's "Ajouter un rendez-vous" (below).
     menSystrayInserer = article(rubSystray, QStringLiteral("Ajouter un rendez-vous"));
     menSystrayAjouterContact = article(rubSystray, QStringLiteral("Ajouter un contact"));
     rubSystray->addSeparator();
@@ -50,7 +52,8 @@ FrmMenu::FrmMenu()
     menModifRV = article(rubMenu, QStringLiteral("Modifier ce rendez-vous"));
     menSupprimerRV = article(rubMenu, QStringLiteral("Supprimer ce rendez-vous"));
     menBarre2a = rubMenu->addSeparator();
-    menAjouterRV = article(rubMenu, QStringLiteral("Ajouter un rendez-vous"));
+    rubMenu->addAction(menSystrayInserer);
+    menAjouterRV = menSystrayInserer;
     rubMenu->addSeparator();
     menRechercherRV = article(rubMenu, QStringLiteral("Rechercher…"));
     menSynchronisationRV = article(rubMenu, QStringLiteral("Synchronisation…"));
@@ -93,4 +96,12 @@ FrmMenu::~FrmMenu()
 void FrmMenu::afficher(QMenu* menu)
 {
     platform::fenetres().afficherMenu(menu, QCursor::pos());
+}
+
+void subMenuRendezvous()
+{
+    const bool visible = navigation().selection().slot != 0;
+    for (QAction* a : {frmMenu->menVoirRV, frmMenu->menModifRV, frmMenu->menSupprimerRV, frmMenu->menBarre2a})
+        a->setVisible(visible);
+    frmMenu->menAjouterRV->setVisible(true);
 }

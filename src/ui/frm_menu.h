@@ -18,6 +18,7 @@ public:
         *menSystrayQuitter;
 
     QMenu* rubMenu;
+    // menAjouterRV is the tray's menSystrayInserer: one action in both menus.
     QAction *menVoirRV, *menModifRV, *menSupprimerRV, *menBarre2a, *menAjouterRV, *menRechercherRV, *menSynchronisationRV;
 
     QMenu* rubMenu2;
@@ -34,3 +35,7 @@ public:
 };
 
 extern FrmMenu* frmMenu;
+
+// The agenda menu before it shows: the items on an appointment only when
+// one is selected (navigation().selection()); "Ajouter un rendez-vous" always.
+void subMenuRendezvous();

@@ -16,6 +16,7 @@
 #include "widgets/palette.h"
 #include "widgets/saisie.h"
 #include "ui/chrome.h"
+#include "ui/etat_fenetre.h"
 #include <QSystemTrayIcon>
 #include <QTextCharFormat>
 
@@ -166,7 +167,6 @@ void FrmPrincipal::construireBandeJours()
         j->setAccessibleName(QString::fromUtf8(jours[i]));
         j->setCursor(Qt::PointingHandCursor);
         imgChoixJour.definir(i, j);
-        connect(j, &Controle::click, this, [this, i] { imgChoixJour_Click(i); });
         connect(j, &Controle::mouseMove, this, [this, i] { appliquerSurvol(SURVOL_CHOIX_JOUR, i); });
     }
     imgChoixFleche.definir(0, controleTwips(pctFond, 4830, 900, 195, 255,
@@ -177,7 +177,6 @@ void FrmPrincipal::construireBandeJours()
         imgChoixFleche[i]->setCursor(Qt::PointingHandCursor);
         imgChoixFleche[i]->setAccessibleName(i == 0 ? QStringLiteral("Jour précédent")
                                                     : QStringLiteral("Jour suivant"));
-        connect(imgChoixFleche[i], &Controle::click, this, [this, i] { subChoixFleche(i); });
         connect(imgChoixFleche[i], &Controle::mouseMove, this, [this, i] { appliquerSurvol(SURVOL_CHOIX_FLECHE, i); });
     }
 
@@ -196,7 +195,6 @@ void FrmPrincipal::construireBandeJours()
         l->setAccessibleDescription(i == 0 ? QStringLiteral("Rendez-vous du jour")
                                            : QStringLiteral("Rendez-vous de la semaine"));
         lblInfoRendezvous.definir(i, l);
-        connect(l, &Controle::click, this, [this, i] { lblInfoRendezvous_Click(i); });
         connect(l, &Controle::mouseMove, l, [l] { l->setUnderline(true); });
     }
 }
@@ -240,7 +238,6 @@ void FrmPrincipal::construirePanneaux()
         if (navigation().jour().isValid() && navigation().jour() != Calendrier->selectedDate())
             Calendrier->setSelectedDate(navigation().jour());
     });
-    connect(Calendrier, &platform::CalendrierMois::dateClick, this, [this] { Calendrier_DateClick(); });
     connect(Calendrier, &platform::CalendrierMois::mouseMove, this, [this] { subAfficherCalendrier(true); });
 }
 
@@ -397,14 +394,30 @@ void FrmPrincipal::construireSaisie()
     emit saisieConstruite();
 }
 
+void FrmPrincipal::demanderFermeture()
+{
+    bool annuler = false;
+    emit fermeture(annuler);
+}
+
 void FrmPrincipal::closeEvent(QCloseEvent* e)
 {
-    bool cancel = false;
-    Form_Unload(cancel);
-    if (cancel)
+    bool annuler = false;
+    emit fermeture(annuler);
+    if (annuler)
         e->ignore();
     else
         e->accept();
+}
+
+void FrmPrincipal::Form_Resize()
+{
+    if (isMinimized()) {
+        fenetreReduite = true;
+    } else {
+        setWindowTitle(QStringLiteral("Corvane"));
+        fenetreReduite = false;
+    }
 }
 
 void FrmPrincipal::changeEvent(QEvent* e)

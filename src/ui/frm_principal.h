@@ -30,9 +30,10 @@ using platform::Tableau;
 
 // The main window: a borderless skinned window whose every control is a
 // public member under its known name. Its design (controls, places, tips)
-// is in frm_principal.cpp. app/cablage.h connects its controls to what they
-// do; the handlers still declared here are defined in editing/ and app/
-// (tests/layers/membres_hors_dossier.txt), on their way out of the class.
+// is in frm_principal.cpp, its own looks (hover, dragging) in chrome.cpp.
+// It says what happened through its controls' signals and its own;
+// app/cablage.h connects them to what they do, app/demarrage.h loads and
+// unloads it.
 class FrmPrincipal : public QWidget {
     Q_OBJECT
 public:
@@ -129,11 +130,12 @@ public:
     int iHeureListe = 0;
 
     // Start-up and shutdown
-    void Form_Load();
+    // The minimised state followed (fenetreReduite) and the title put back.
     void Form_Resize();
-    void Form_Unload(bool& cancel);
-    // Asks the window to unload, as a close request does.
+    // Asks the window to unload, as a close request does (fermeture()).
     void demanderFermeture();
+    // Whether the desktop has no tray: the window then stays in the taskbar.
+    bool sansTray() const { return sansTray_; }
     void garderDevant();
     // Builds the entry panels' controls, once; saisieConstruite() says so.
     void construireSaisie();
@@ -146,21 +148,13 @@ public:
     void fond_MouseDown();
     void fond_MouseMove();
 
-    // Agenda
-    void subChoixFleche(int indexeur);
+    // Agenda (the picks on it are editing/interactions.h's)
     void subAfficherCalendrier(bool visible);
-    void subMenuRendezvous();
-    void imgChoixJour_Click(int index);
-    void Calendrier_DateClick();
-    void lblInfoRendezvous_Click(int index);
-    void lblAgendaTitre_MouseDown(int heure, Qt::MouseButton bouton);
-    void imgFlecheBasAgenda_MouseMove(int heure);
     void lblListeAgenda_MouseMove(int index);
-    void lblListeAgenda_MouseDown(int index, Qt::MouseButton bouton);
-    void lblListeAgenda_DblClick(int index);
-    void imgHeurePlanning_MouseDown(int colonne, int heure, Qt::MouseButton bouton);
-    // Wires the handlers of the agenda rows, overflow entries and cells.
+    // The agenda rows, overflow entries and cells are all made (made at the
+    // load): their hover looks, then lignesCreees().
     void connecterLignes();
+    bool lignesPretes() const { return lignesCreees_; }
 
     // Editing
     // Hover look of an entry-panel button and its partner.
@@ -173,6 +167,11 @@ signals:
     void panneauxFermes();
     // The entry panels' controls exist: app/ wires their buttons.
     void saisieConstruite();
+    // The agenda rows and planning cells exist: app/ wires their picks.
+    void lignesCreees();
+    // The window is asked to unload (a close request, demanderFermeture()):
+    // app/ decides, and sets annuler to keep it.
+    void fermeture(bool& annuler);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -201,6 +200,7 @@ private:
 
     bool sansTray_ = false;
     bool saisieConstruite_ = false;
+    bool lignesCreees_ = false;
     bool deplacement_ = false;
     QPoint origineDeplacement_;
 };

@@ -38,6 +38,22 @@ void Navigation::setSelection(const Selection& selection)
     emit change();
 }
 
+void Navigation::setDecalage(int decalage)
+{
+    if (decalage == decalage_)
+        return;
+    decalage_ = decalage;
+    emit change();
+}
+
+void Navigation::setContact(int slot)
+{
+    if (slot == contact_)
+        return;
+    contact_ = slot;
+    emit change();
+}
+
 void Navigation::choisir(int slot)
 {
     if (slot == 0 || !fctRendezvousVivant(slot)) {
@@ -60,6 +76,8 @@ void Navigation::remettre()
     panneau_ = PANNEAU_AUCUN;
     heure_ = 0;
     selection_ = {};
+    decalage_ = 0;
+    contact_ = 0;
     emit change();
 }
 

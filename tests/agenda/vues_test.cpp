@@ -1,4 +1,5 @@
 #include "agenda/vue.h"
+#include "editing/interactions.h"
 #include "editing/panneaux_rv.h"
 #include "widgets/saisie.h"
 #include "widgets/calendrier_mois.h"
@@ -227,21 +228,21 @@ TEST_F(VuesTest, TodayLineKeepsTheCountTakenAtStart)
 TEST_F(VuesTest, StripAndArrowsMoveTheDayAcrossWeeksAndMonths)
 {
     choisir(QDate(2004, 5, 5));
-    f().imgChoixJour_Click(0);
+    imgChoixJour_Click(0);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 3));
-    f().imgChoixJour_Click(6);
+    imgChoixJour_Click(6);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 9));
-    f().imgChoixJour_Click(6);
+    imgChoixJour_Click(6);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 9));
-    f().subChoixFleche(1);
+    subChoixFleche(1);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 10));
     EXPECT_EQ(iJourSemaine, 1);
-    f().subChoixFleche(0);
+    subChoixFleche(0);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 9));
     EXPECT_EQ(iJourSemaine, 7);
     EXPECT_TRUE(montre(f().imgChoixJour[6], f().imgResChoixJour.image()));
     choisir(QDate(2004, 5, 1));
-    f().subChoixFleche(1);
+    subChoixFleche(1);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 2));
     EXPECT_EQ(f().lblDateSelected->text(), QStringLiteral("02/05/2004"));
 }
@@ -251,7 +252,7 @@ TEST_F(VuesTest, CalendarPickRedrawsThePlanningOfItsWeek)
     rdv("10/05/2004", "08:00", "Lundi");
     subOuvrirMenu(3);
     f().Calendrier->setSelectedDate(QDate(2004, 5, 12));
-    f().Calendrier_DateClick();
+    Calendrier_DateClick();
     EXPECT_EQ(jourSelectionne(), QDate(2004, 5, 12));
     EXPECT_FALSE(cellule(1, 8)->toolTip().isEmpty());
     EXPECT_EQ(cellule(3, 0)->Tag, QStringLiteral("0/0"));
@@ -263,16 +264,16 @@ TEST_F(VuesTest, RowClicksSelectTheHourAndRightClickTheAppointment)
     rdv("05/03/2004", "09:15", "Sept");
     choisir(QDate(2004, 3, 5));
     subOuvrirMenu(2);
-    f().lblAgendaTitre_MouseDown(9, Qt::RightButton);
+    lblAgendaTitre_MouseDown(9, Qt::RightButton);
     EXPECT_EQ(navigation().selection().slot, 7);
     EXPECT_EQ(navigation().heure(), 9);
     EXPECT_EQ(menusAffiches, QStringList{"Menu RV"});
     EXPECT_TRUE(frmMenu->menVoirRV->isVisible());
     EXPECT_TRUE(montre(f().imgFlechePointAgenda[9], f().imgResFlechePointAgenda.image()));
-    f().lblAgendaTitre_MouseDown(9, Qt::LeftButton);
+    lblAgendaTitre_MouseDown(9, Qt::LeftButton);
     EXPECT_EQ(navigation().selection().slot, 0);
     EXPECT_EQ(navigation().heure(), 9);
-    f().lblAgendaTitre_MouseDown(3, Qt::RightButton);
+    lblAgendaTitre_MouseDown(3, Qt::RightButton);
     EXPECT_EQ(navigation().selection().slot, 0);
     EXPECT_FALSE(frmMenu->menVoirRV->isVisible());
     EXPECT_TRUE(frmMenu->menAjouterRV->isVisible());
@@ -284,12 +285,12 @@ TEST_F(VuesTest, OverflowListShowsElevenOfTwelve)
         rdv("05/03/2004", "14:00", QStringLiteral("RV %1").arg(i).toUtf8().constData());
     choisir(QDate(2004, 3, 5));
     subOuvrirMenu(2);
-    f().imgFlecheBasAgenda_MouseMove(14);
+    imgFlecheBasAgenda_MouseMove(14);
     EXPECT_TRUE(f().pctListeAgenda->isVisibleTo(&f()));
     EXPECT_EQ(f().lblListeAgenda[10]->text(), QStringLiteral("RV 10"));
     EXPECT_EQ(f().pctListeAgenda->height(), 11 * f().lblAgendaTitre[0]->height() + 3);
     EXPECT_EQ(f().pctListeAgenda->y(), f().lblAgendaTitre[14]->y() + 15);
-    f().lblListeAgenda_MouseDown(1, Qt::RightButton);
+    lblListeAgenda_MouseDown(1, Qt::RightButton);
     EXPECT_EQ(navigation().selection().slot, 2);
     EXPECT_EQ(navigation().heure(), 14);  // the list's hour becomes the selected hour
     subInitImages();
@@ -300,8 +301,8 @@ TEST_F(VuesTest, PlanningRightClickReadsTheCellTag)
 {
     choisir(QDate(2004, 5, 5));
     subOuvrirMenu(3);
-    f().imgHeurePlanning_MouseDown(5, 10, Qt::RightButton);
-    EXPECT_EQ(iDecalageJour, 2);
+    imgHeurePlanning_MouseDown(5, 10, Qt::RightButton);
+    EXPECT_EQ(navigation().decalage(), 2);
     EXPECT_EQ(navigation().heure(), 10);
     EXPECT_EQ(menusAffiches, QStringList{"Menu Planning"});
 }
@@ -335,10 +336,10 @@ TEST_F(VuesTest, ContactsListSortsWithoutCaseAndWithAccents)
 
 TEST_F(VuesTest, SummaryLinesOpenTheirPanels)
 {
-    f().lblInfoRendezvous_Click(1);
+    lblInfoRendezvous_Click(1);
     EXPECT_EQ(navigation().panneau(), 3);
     EXPECT_TRUE(f().pctMenu[3]->isVisibleTo(&f()));
-    f().lblInfoRendezvous_Click(0);
+    lblInfoRendezvous_Click(0);
     EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_FALSE(f().pctMenu[3]->isVisibleTo(&f()));
 }

@@ -1,5 +1,6 @@
 #include "support/fenetre.h"
 
+#include "app/demarrage.h"
 #include "ui/frm_chargement.h"
 #include "ui/frm_message.h"
 #include "widgets/fenetres.h"
@@ -75,7 +76,7 @@ void FenetreTest::demarrer()
 {
     if (!QFile::exists(cheminBase()))
         creerBase();
-    frmPrincipal->Form_Load();
+    chargerFenetrePrincipale(*frmPrincipal);
 }
 
 FrmPrincipal& FenetreTest::f()

@@ -83,7 +83,7 @@ TEST_F(TrayTest, AddFromThePlanningMenuAtTheLastHour)
 {
     setJourSelectionne(QDate(2004, 3, 3));
     subJourSemaine();
-    iDecalageJour = 2;
+    navigation().setDecalage(2);
     navigation().setHeure(23);
     frmMenu->menAjouterRVPlanning->trigger();
     EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 5));
@@ -98,9 +98,9 @@ TEST_F(TrayTest, SeeTheDayFromThePlanningMenu)
 {
     setJourSelectionne(QDate(2004, 3, 3));
     subJourSemaine();
-    iDecalageJour = -2;
+    navigation().setDecalage(-2);
     navigation().setHeure(10);
-    menVoirRVPlaning_Click();
+    frmMenu->menVoirRVPlaning->trigger();
     EXPECT_EQ(navigation().panneau(), 2);
     EXPECT_EQ(jourSelectionne(), QDate(2004, 3, 1));
     EXPECT_EQ(f().imgFlechePointAgenda[10]->picture().cacheKey(), f().imgResFlechePointAgenda.image().cacheKey());

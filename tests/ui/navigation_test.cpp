@@ -3,6 +3,7 @@
 // appointment" goes through allerA. Each command is one action, whichever
 // way the user reaches it.
 #include "agenda/jour_selectionne.h"
+#include "editing/interactions.h"
 #include "agenda/navigation.h"
 #include "editing/aller_a.h"
 #include "editing/commandes.h"
@@ -63,7 +64,7 @@ TEST_F(NavigationTest, TheCalendarShowsTheNavigationsDayAndAPickOnItMovesIt)
     EXPECT_EQ(changes.count(), 1) << "no change, no signal";
 
     f().Calendrier->setSelectedDate(QDate(2004, 6, 2));  // as a click on the grid does
-    f().Calendrier_DateClick();
+    Calendrier_DateClick();
     EXPECT_EQ(navigation().jour(), QDate(2004, 6, 2));
     EXPECT_EQ(jourSelectionne(), QDate(2004, 6, 2));
 }
@@ -145,11 +146,11 @@ TEST_F(NavigationTest, EveryWayOfDeletingTakesTheOccurrenceOfTheRow)
     const QDate mercredi(2004, 5, 12);
     const struct { const char* chemin; const char* heure; std::function<void(int)> supprimer; } cas[] = {
         {"bouton", "10:00", [this](int h) {
-             f().lblAgendaTitre_MouseDown(h, Qt::RightButton);
+             lblAgendaTitre_MouseDown(h, Qt::RightButton);
              emit f().imgBAction[ACTION_SUPPRIMER_RV]->click();
          }},
         {"menu", "11:00", [this](int h) {
-             f().lblAgendaTitre_MouseDown(h, Qt::RightButton);
+             lblAgendaTitre_MouseDown(h, Qt::RightButton);
              frmMenu->menSupprimerRV->trigger();
          }},
         {"touche", "12:00", [this](int h) {
