@@ -14,6 +14,8 @@
 #include "ui/frm_principal.h"
 #include "agenda/navigation.h"
 #include "editing/barre_actions.h"
+#include "editing/commandes.h"
+#include "store/regles.h"
 
 namespace {
 
@@ -58,6 +60,42 @@ protected:
         f().lstFAjout_ContactRV->setListIndex(f().lstFAjout_ContactRV->findText(contact));
     }
 };
+
+TEST_F(EditionTest, ContactCommandsActOnTheNavigationsContact)
+{
+    // The list's line is the navigation's contact, and the commands read it there.
+    choisirLigne("Zola Emile");
+    EXPECT_EQ(navigation().contact(), 4);
+    EXPECT_TRUE(frmMenu->menVoirContact->isEnabled());
+    imgBAction_Click(7);
+    EXPECT_TRUE(f().pctMenuVoirContact->isVisibleTo(&f()));
+    EXPECT_EQ(f().lblFContact_Text[0]->text(), fctTexteNom(4));
+    imgFCVoir_Bvalider_Click();
+
+    // A selected contact gone from the diary (another program's change, a
+    // synchronisation) is nothing to act on: no question, no panel.
+    noterSuppressionContact(4);
+    navigation().setContact(4);
+    EXPECT_FALSE(disponible(Commande::SupprimerContact));
+    imgBAction_Click(5);
+    imgBAction_Click(6);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(f().pctMenuAMContact->isVisibleTo(&f()));
+
+    // Deleted by its command: the navigation follows the list's new line;
+    // the list's "Aucun contact" is no contact.
+    choisirLigne("Le Gall Anne");
+    const int slot = navigation().contact();
+    ASSERT_NE(slot, 0);
+    for (int i = 0; i < 3; ++i) {
+        reponses.push_back(platform::Reponse::Oui);
+        imgBAction_Click(5);
+    }
+    EXPECT_TRUE(tabContact[slot].estSupprime);
+    EXPECT_EQ(nbContacts, 0);
+    EXPECT_EQ(navigation().contact(), 0);
+    EXPECT_FALSE(frmMenu->menModifContact->isEnabled());
+}
 
 TEST_F(EditionTest, ContactValidationRefusesEmptyNamesAndDuplicates)
 {

@@ -3,10 +3,9 @@
 one direction only. A folder A depends on B when a file of A includes
 "B/...". The check fails on any circle of that graph and prints it, with the
 includes that close it. It also fails when a file defines members of a class
-declared in another folder, but for the cases listed in
-membres_hors_dossier.txt (there before the check, moving home), and when a
-file calls a function declared in a header of a higher floor (through a
-declaration of its own, which no include shows).
+declared in another folder, and when a file calls a function declared in a
+header of a higher floor (through a declaration of its own, which no
+include shows).
 
 usage: check_folders.py SRC_DIR        (prints the graph's floors when clean)"""
 import os
@@ -192,39 +191,14 @@ def check_calls(src, graph):
     return len(found)
 
 
-def read_known(path):
-    known = set()
-    if os.path.exists(path):
-        with open(path, encoding='utf-8') as fh:
-            for line in fh:
-                line = line.split('#', 1)[0].strip()
-                if line:
-                    cls, file = line.split()
-                    known.add((cls, file))
-    return known
-
-
-KNOWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'membres_hors_dossier.txt')
-
-
 def check_definitions(src):
-    """Prints the members defined away from their class's folder. Those in
-    membres_hors_dossier.txt were there before the check and are moving
-    home; any other fails. Returns the number of failures."""
-    stray = stray_definitions(src)
-    known = read_known(KNOWN)
-    new = sorted(stray - known)
-    for cls, file in new:
+    """Prints the members defined away from their class's folder; each is a
+    failure. Returns their number."""
+    stray = sorted(stray_definitions(src))
+    for cls, file in stray:
         print(f'member of {cls} defined outside its folder: {file}')
-    for cls, file in sorted(known - stray):
-        print(f'moved home, take it off {os.path.basename(KNOWN)}: {cls} {file}')
-    by_class = defaultdict(list)
-    for cls, file in sorted(stray & known):
-        by_class[cls].append(file)
-    for cls, files in sorted(by_class.items()):
-        print(f'known, to move home: {cls} in ' + ', '.join(files))
-    print(f'{len(stray)} files define members outside their class\'s folder, {len(new)} new')
-    return len(new)
+    print(f'{len(stray)} files define members outside their class\'s folder')
+    return len(stray)
 
 
 def essai():

@@ -8,6 +8,10 @@
 #include "ui/navigation.h"
 #include "support/fenetre.h"
 #include "app/clavier.h"
+#include "editing/barre_actions.h"
+#include "editing/interactions.h"
+#include "ui/frm_menu.h"
+#include "ui/numeros.h"
 #include "ui/frm_principal.h"
 
 #include <QAccessible>
@@ -331,6 +335,57 @@ TEST_F(ClavierTest, EscapeHidesCtrlQAsks)
     EXPECT_FALSE(quitterApplication);
     touche(Qt::Key_Escape);
     EXPECT_TRUE(f().isHidden());
+}
+
+
+// Every way in to "add an appointment" is the one command: the same day,
+// the same hours proposed, and the same selected hour after, the last hour
+// of the day included (23:00 to 23:59, the selection back to 22).
+TEST_F(ClavierTest, EveryWayToAddAnAppointmentIsOneCommand)
+{
+    using Chemin = std::function<void(int)>;
+    const auto ligne = [](int h) {
+        subOuvrirMenu(PANNEAU_AGENDA);
+        lblAgendaTitre_MouseDown(h, Qt::LeftButton);
+        frmPrincipal->lblAgendaTitre[h]->setFocus(Qt::OtherFocusReason);
+    };
+    const auto cellule = [](int h) {
+        subOuvrirMenu(PANNEAU_PLANNING);
+        imgHeurePlanning_MouseDown(iJourSemaine, h, Qt::LeftButton);
+        frmPrincipal->imgHeurePlanning[iJourSemaine][h]->setFocus(Qt::OtherFocusReason);
+    };
+    const struct {
+        const char* nom;
+        Chemin chemin;
+    } chemins[] = {
+        {"action bar", [&](int h) { ligne(h); imgBAction_Click(ACTION_AJOUTER_RV); }},
+        {"agenda menu", [&](int h) { ligne(h); frmMenu->menAjouterRV->trigger(); }},
+        {"tray menu", [&](int h) { ligne(h); frmMenu->menSystrayInserer->trigger(); }},
+        {"Insert on a row", [&](int h) { ligne(h); touche(Qt::Key_Insert); }},
+        {"Ctrl+N on a row", [&](int h) { ligne(h); touche(Qt::Key_N, Qt::ControlModifier); }},
+        {"planning menu", [&](int h) { cellule(h); frmMenu->menAjouterRVPlanning->trigger(); }},
+        {"Insert on a cell", [&](int h) { cellule(h); touche(Qt::Key_Insert); }},
+        {"Ctrl+N on a cell", [&](int h) { cellule(h); touche(Qt::Key_N, Qt::ControlModifier); }},
+    };
+    const struct {
+        int heure;
+        const char *debut, *fin;
+        int heureApres;
+    } heures[] = {{14, "14:00:00", "15:00:00", 14}, {0, "00:00:00", "01:00:00", 0}, {23, "23:00:00", "23:59:00", 22}};
+    for (const auto& c : chemins)
+        for (const auto& h : heures) {
+            SCOPED_TRACE(std::string(c.nom) + " at " + std::to_string(h.heure));
+            const QDate jour = jourSelectionne();
+            c.chemin(h.heure);
+            ASSERT_TRUE(f().pctMenuAjoutRV->isVisible());
+            EXPECT_EQ(f().dtpFAjout_Date->texte(), jour.toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_EQ(f().dtpFAjout_Heure1->texte(), QString::fromLatin1(h.debut));
+            EXPECT_EQ(f().dtpFAjout_Heure2->texte(), QString::fromLatin1(h.fin));
+            EXPECT_EQ(navigation().heure(), h.heureApres);
+            EXPECT_TRUE(panneauOuvert);
+            touche(Qt::Key_Escape);
+            EXPECT_FALSE(f().pctMenuAjoutRV->isVisible());
+        }
 }
 
 } // namespace
