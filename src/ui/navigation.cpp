@@ -8,50 +8,32 @@
 
 void Navigation::setJour(const QDate& jour)
 {
-    if (jour == jour_)
-        return;
-    jour_ = jour;
-    emit change();
+    changer(jour_, jour);
 }
 
 void Navigation::setPanneau(int panneau)
 {
-    if (panneau == panneau_)
-        return;
-    panneau_ = panneau;
-    emit change();
+    changer(panneau_, panneau);
 }
 
 void Navigation::setHeure(int heure)
 {
-    if (heure == heure_)
-        return;
-    heure_ = heure;
-    emit change();
+    changer(heure_, heure);
 }
 
 void Navigation::setSelection(const Selection& selection)
 {
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    emit change();
+    changer(selection_, selection);
 }
 
 void Navigation::setDecalage(int decalage)
 {
-    if (decalage == decalage_)
-        return;
-    decalage_ = decalage;
-    emit change();
+    changer(decalage_, decalage);
 }
 
 void Navigation::setContact(int slot)
 {
-    if (slot == contact_)
-        return;
-    contact_ = slot;
-    emit change();
+    changer(contact_, slot);
 }
 
 void Navigation::choisir(int slot)

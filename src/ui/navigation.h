@@ -54,6 +54,16 @@ signals:
     void change();
 
 private:
+    // Sets one value; change() only when it really moves.
+    template <typename T>
+    void changer(T& valeur, const T& nouvelle)
+    {
+        if (valeur == nouvelle)
+            return;
+        valeur = nouvelle;
+        emit change();
+    }
+
     QDate jour_;
     int panneau_ = PANNEAU_AUCUN;
     int heure_ = 0;
