@@ -194,7 +194,6 @@ private:
     void construirePanneauxRV();
     void connecterSurvolSaisie();
     void chargerBanques();
-    void connecterSurvol(Controle* c, int groupe, int index);
     void appliquerSurvol(int groupe, int index);
     void terminerDeplacement();
 
