@@ -1,9 +1,10 @@
 // A whole two-way synchronisation into a diary file, as the program runs it:
 // the first one (every item received, converted and saved) and the next
-// with nothing changed. Prints the time and the requests of each, for
-// bench/synchro/premiere_lecture.sh.
+// with nothing changed (FOIS times, 1 unless given). Prints the time and the
+// requests of each, for bench/synchro/premiere_lecture.sh and
+// bench/synchro/sans_changement.sh.
 //
-//   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL   (the password on standard input)
+//   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL [FOIS]   (the password on standard input)
 
 #include "persistence/emplacement.h"
 #include "persistence/schema.h"
@@ -16,7 +17,9 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -26,7 +29,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s DIAIRE URL UTILISATEUR AGENDA CARNET < mot-de-passe\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIAIRE URL UTILISATEUR AGENDA CARNET [FOIS] < mot-de-passe\n", argv[0]);
         return 2;
     }
     std::string mdp;
@@ -48,7 +51,9 @@ int main(int argc, char** argv)
     collections.carnet = QUrl(QString::fromLocal8Bit(argv[5]));
     Synchroniseur s;
     s.utiliserCompte(compte, collections);
-    for (const char* nom : {"premiere", "sans changement"}) {
+    const int fois = argc > 6 ? std::max(1, std::atoi(argv[6])) : 1;
+    for (int i = 0; i <= fois; ++i) {
+        const char* nom = i == 0 ? "premiere" : "sans changement";
         BilanSynchro bilan;
         QEventLoop boucle;
         QObject::connect(&s, &Synchroniseur::termine, &boucle, [&](const BilanSynchro& b) {
