@@ -3,12 +3,8 @@
 # corvane --synchroniser gives up on it within its bound, says why in
 # French, and fails; the settings keep that failure for the window.
 set -uo pipefail
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 source "$(dirname "$0")/lib_serveurs.sh"
-sur_bus_prive "$@"
-WORK=$(mktemp -d)
-trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
+debut_script_synchro "$@"
 
 "$PYTHON_DEBIAN" "$HERE_SYNCHRO/trousseau_muet.py" > "$WORK/trousseau.log" 2>&1 &
 PIDS_SERVEURS+=($!)
