@@ -402,6 +402,58 @@ TEST_P(SynchroniseurTest, AConflictLeftForLaterIsAskedAgainAfterARestartAndLoses
     EXPECT_EQ(titresServeur(), deux);
 }
 
+// The server fails in the middle of a run: the first writes are answered,
+// then one is refused (500) or stored with its answer lost (the connection
+// closed). The run fails and says so; the diary keeps everything; the next
+// run completes the work with no item twice on either side, and a second
+// diary on the account gets each once.
+TEST_P(SynchroniseurTest, AServerFailingInTheMiddleOfARunIsCompletedByTheNextWithNoDuplicate)
+{
+    const struct {
+        const char* mode;
+        qsizetype surLeServeur;  // after the run cut short
+    } cas[] = {{"500", 3}, {"ferme", 4}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const QString m = QString::fromLatin1(c.mode);
+        const auto mandataire = demarrerMandataire(*serveur, 3, m);
+        ASSERT_TRUE(mandataire->demarre()) << mandataire->erreur.toStdString();
+        compte.adresse = collections.adresse = mandataire->adresse;
+        collections.agenda = mandataire->agenda;
+        collections.carnet = mandataire->carnet;
+        const auto lesMiens = [&m](const QStringList& tous) {
+            QStringList t;
+            for (const QString& titre : tous)
+                if (titre.startsWith(m + u' '))
+                    t << titre;
+            return t;
+        };
+        ouvrir(qPrintable(m + QStringLiteral(".mdb")));
+        QStringList attendus;
+        for (int i = 1; i <= 8; ++i) {
+            attendus << QStringLiteral("%1 %2").arg(m).arg(i);
+            ajouterRv(attendus.last(), QStringLiteral("%1/01/2027").arg(i, 2, 10, QLatin1Char('0')));
+        }
+        attendus.sort();
+        const BilanSynchro coupe = synchroniser();
+        EXPECT_FALSE(coupe.reussi);
+        EXPECT_FALSE(coupe.message.isEmpty());
+        EXPECT_EQ(lesMiens(titres()), attendus);
+        EXPECT_EQ(lesMiens(titresServeur()).size(), c.surLeServeur);
+
+        const BilanSynchro suite = reussir();
+        EXPECT_EQ(suite.conflits, 0);
+        EXPECT_EQ(lesMiens(titresServeur()), attendus);
+        EXPECT_EQ(lesMiens(titres()), attendus);
+        const BilanSynchro apres = reussir();
+        EXPECT_EQ(apres.recus + apres.envoyes + apres.supprimes + apres.conflits, 0) << apres.message.toStdString();
+
+        ouvrir(qPrintable(m + QStringLiteral("-b.mdb")));
+        reussir();
+        EXPECT_EQ(lesMiens(titres()), attendus);
+    }
+}
+
 // Another client's properties Corvane does not show (a place, a category,
 // its own X- line) survive a change made in Corvane.
 TEST_P(SynchroniseurTest, WhatCorvaneDoesNotShowSurvivesItsChange)
