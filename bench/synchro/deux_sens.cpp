@@ -1,7 +1,7 @@
 // A whole two-way synchronisation into a diary file, as the program runs it:
 // the first one (every item received, converted and saved) and the next
-// with nothing changed (FOIS times, 1 unless given). Prints the time and the
-// requests of each, for bench/synchro/premiere_lecture.sh and
+// with nothing changed (FOIS times, 1 unless given). Prints the time, the
+// requests and this program's processor time of each, for bench/synchro/premiere_lecture.sh and
 // bench/synchro/sans_changement.sh.
 //
 //   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL [FOIS]   (the password on standard input)
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -62,10 +63,13 @@ int main(int argc, char** argv)
         });
         QElapsedTimer t;
         t.start();
+        const std::clock_t processeur = std::clock();
         s.lancer(ModeConflits::Copies);
         boucle.exec();
-        std::printf("corvane synchronisation %s ms=%lld requetes=%d : %s\n", nom,
-                    static_cast<long long>(t.elapsed()), bilan.requetes, qPrintable(bilan.message));
+        // The processor time is this program's alone, whatever else the machine runs meanwhile.
+        const long long processeurMs = static_cast<long long>(std::clock() - processeur) * 1000 / CLOCKS_PER_SEC;
+        std::printf("corvane synchronisation %s ms=%lld requetes=%d processeur_ms=%lld : %s\n", nom,
+                    static_cast<long long>(t.elapsed()), bilan.requetes, processeurMs, qPrintable(bilan.message));
         if (!bilan.reussi)
             return 1;
     }

@@ -3,7 +3,8 @@
 # loopback Xandikos holding the same diary (EVENEMENTS events, CONTACTS
 # cards): its requests and its time, beside the server's own time for the
 # same requests sent with curl on one kept-alive connection. For each server:
-#   - the engine's run inside one process (what a run costs the window);
+#   - the engine's run inside one process (what a run costs the window),
+#     with its processor time (Corvane's own part, whatever the machine's load);
 #   - `corvane --synchroniser` as a whole process (start, keyring, loading
 #     the diary, the run, exit), and the same process with the account's
 #     server stopped short by an unknown collection, for its start alone;
@@ -60,6 +61,7 @@ mesurer() {
   premiere=$(sed -n 's/.*premiere ms=\([0-9]*\).*/\1/p' "$dossier/moteur.txt")
   moteur=$(sed -n 's/.*sans changement ms=\([0-9]*\).*/\1/p' "$dossier/moteur.txt" | mediane)
   requetes=$(sed -n 's/.*sans changement ms=[0-9]* requetes=\([0-9]*\).*/\1/p' "$dossier/moteur.txt" | sort -u | tr '\n' ' ')
+  processeur=$(sed -n 's/.*sans changement .*processeur_ms=\([0-9]*\).*/\1/p' "$dossier/moteur.txt" | mediane)
 
   # The whole program, same diary, password from the keyring.
   : > "$dossier/programme.txt"
@@ -102,7 +104,8 @@ mesurer() {
   connexions=$(cut -d' ' -f2 "$dossier/curl.txt" | sort -u | tr '\n' ' ')
 
   echo "$nom : premiere synchronisation ${premiere} ms"
-  echo "$nom : sans changement, moteur dans le processus : ${moteur} ms, requetes=${requetes}"
+  echo "$nom : sans changement, moteur dans le processus : ${moteur} ms, requetes=${requetes}" \
+       "(processeur de Corvane : ${processeur} ms)"
   echo "$nom : sans changement, corvane --synchroniser entier : $(mediane < "$dossier/programme.txt") ms" \
        "(dont demarrage, trousseau, chargement et fin sans requete : $(mediane < "$dossier/demarrage.txt") ms)"
   echo "$nom : le serveur seul, memes 2 requetes par curl : ${serveur} ms (connexions ouvertes : ${connexions})"
