@@ -128,6 +128,10 @@ struct Synchroniseur::Execution {
     // nothing to send to the same collections has nothing to send either,
     // and skips comparing every record (most of a run with no change).
     quint64 changementsLocaux = 0;
+    // The runs' own change sets: a conflict's copy made after the send pass
+    // (a write refused with 412, the read after the writes) waits for the
+    // next whole run.
+    quint64 changementsDesRuns = 0;
     std::optional<quint64> rienAEnvoyerDepuis;  // the count when the last run left nothing to send
     QList<QUrl> rienAEnvoyerVers;
     bool serveurAChange = false;  // this run read something new from the server
@@ -455,6 +459,7 @@ bool Synchroniseur::Execution::executer()
         return true;
     }
     rienAEnvoyerDepuis.reset();
+    const quint64 changementsAvantEnvoi = changementsDesRuns;
 
     // 3. The diary's changes to the server.
     const int supprimesRecus = bilan.supprimes;
@@ -472,8 +477,9 @@ bool Synchroniseur::Execution::executer()
     if (bilan.envoyes + envoisSupprimes > 0 && !recevoir(client, cotes))
         return false;
     // Nothing left to send, unless the diary changed meanwhile (the event
-    // loop turns while the server answers) or a conflict waits for its answer.
-    if (conflits.isEmpty()) {
+    // loop turns while the server answers), the run changed it after its
+    // send pass, or a conflict waits for its answer.
+    if (conflits.isEmpty() && changementsDesRuns == changementsAvantEnvoi) {
         rienAEnvoyerDepuis = changementsAuDebut;
         rienAEnvoyerVers = collections;
     }
@@ -496,7 +502,11 @@ void Synchroniseur::Execution::reussir()
 Synchroniseur::Synchroniseur(QObject* parent) : QObject(parent), execution_(new Execution)
 {
     connect(&changements(), &Changements::changementFait, this, [this](const Changement& c) {
-        if (!c.vide() && c.origine != Origine::Synchronisation)
+        if (c.vide())
+            return;
+        if (c.origine == Origine::Synchronisation)
+            ++execution_->changementsDesRuns;
+        else
             ++execution_->changementsLocaux;
     });
     if (!premier())
