@@ -16,7 +16,7 @@ PACKAGES=(
   libical-dev python3-icalendar python3-vobject python3-recurring-ical-events calcurse
   dbus-bin python3-dbusmock
   qt6-translations-l10n
-  qtkeychain-qt6-dev libsecret-1-dev gnome-keyring libsecret-tools
+  qtkeychain-qt6-dev libsecret-1-dev gnome-keyring libsecret-tools python3-dbus
   radicale xandikos python3-caldav openssl curl vdirsyncer
 )
 

@@ -1,9 +1,10 @@
 // A whole two-way synchronisation into a diary file, as the program runs it:
 // the first one (every item received, converted and saved) and the next
-// with nothing changed. Prints the time and the requests of each, for
-// bench/synchro/premiere_lecture.sh.
+// with nothing changed (FOIS times, 1 unless given). Prints the time, the
+// requests and this program's processor time of each, for bench/synchro/premiere_lecture.sh and
+// bench/synchro/sans_changement.sh.
 //
-//   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL   (the password on standard input)
+//   corvane_synchro_deux_sens DIAIRE.mdb URL UTILISATEUR AGENDA_URL CARNET_URL [FOIS]   (the password on standard input)
 
 #include "persistence/emplacement.h"
 #include "persistence/schema.h"
@@ -16,7 +17,10 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -26,7 +30,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s DIAIRE URL UTILISATEUR AGENDA CARNET < mot-de-passe\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIAIRE URL UTILISATEUR AGENDA CARNET [FOIS] < mot-de-passe\n", argv[0]);
         return 2;
     }
     std::string mdp;
@@ -48,7 +52,9 @@ int main(int argc, char** argv)
     collections.carnet = QUrl(QString::fromLocal8Bit(argv[5]));
     Synchroniseur s;
     s.utiliserCompte(compte, collections);
-    for (const char* nom : {"premiere", "sans changement"}) {
+    const int fois = argc > 6 ? std::max(1, std::atoi(argv[6])) : 1;
+    for (int i = 0; i <= fois; ++i) {
+        const char* nom = i == 0 ? "premiere" : "sans changement";
         BilanSynchro bilan;
         QEventLoop boucle;
         QObject::connect(&s, &Synchroniseur::termine, &boucle, [&](const BilanSynchro& b) {
@@ -57,10 +63,13 @@ int main(int argc, char** argv)
         });
         QElapsedTimer t;
         t.start();
+        const std::clock_t processeur = std::clock();
         s.lancer(ModeConflits::Copies);
         boucle.exec();
-        std::printf("corvane synchronisation %s ms=%lld requetes=%d : %s\n", nom,
-                    static_cast<long long>(t.elapsed()), bilan.requetes, qPrintable(bilan.message));
+        // The processor time is this program's alone, whatever else the machine runs meanwhile.
+        const long long processeurMs = static_cast<long long>(std::clock() - processeur) * 1000 / CLOCKS_PER_SEC;
+        std::printf("corvane synchronisation %s ms=%lld requetes=%d processeur_ms=%lld : %s\n", nom,
+                    static_cast<long long>(t.elapsed()), bilan.requetes, processeurMs, qPrintable(bilan.message));
         if (!bilan.reussi)
             return 1;
     }

@@ -16,29 +16,14 @@ NB_EVENEMENTS=${2:-5000}
 NB_CONTACTS=${3:-1000}
 WORK=$(mktemp -d)
 source "$(dirname "$0")/../../tests/synchro/lib_serveurs.sh"
+source "$(dirname "$0")/remplir.sh"
 trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
 command -v vdirsyncer >/dev/null || { echo "vdirsyncer manque (apt-get install vdirsyncer)" >&2; exit 1; }
 
 MDP=banc-essai
 demarrer_radicale "$WORK/radicale" "$MDP"
-# Items written straight into Radicale's storage: filling through HTTP
-# would take longer than what is measured.
-"$PYTHON_DEBIAN" - "$WORK/radicale/collections/collection-root/alice" "$NB_EVENEMENTS" "$NB_CONTACTS" <<'PY'
-import os, sys
-racine, n_ev, n_ct = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for i in range(n_ev):
-    jour = 1 + i % 28
-    with open(os.path.join(racine, 'travail', f'ev-{i}.ics'), 'w', newline='') as f:
-        f.write('BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Banc//FR\r\nBEGIN:VEVENT\r\n'
-                f'UID:ev-{i}\r\nDTSTAMP:20261201T080000Z\r\nDTSTART:202701{jour:02d}T{8 + i % 10:02d}0000Z\r\n'
-                f'DTEND:202701{jour:02d}T{9 + i % 10:02d}0000Z\r\nSUMMARY:Rendez-vous {i}\r\n'
-                f'DESCRIPTION:Description du rendez-vous numéro {i}\\, avec quelques mots.\r\n'
-                'END:VEVENT\r\nEND:VCALENDAR\r\n')
-for i in range(n_ct):
-    with open(os.path.join(racine, 'contacts', f'ct-{i}.vcf'), 'w', newline='') as f:
-        f.write(f'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ct-{i}\r\nFN:Prénom{i} Nom{i}\r\nN:Nom{i};Prénom{i};;;\r\n'
-                f'TEL;TYPE=CELL:+33 6 00 00 {i // 100:02d} {i % 100:02d}\r\nEMAIL:p{i}@exemple.org\r\nEND:VCARD\r\n')
-PY
+R="$WORK/radicale/collections/collection-root/alice"
+remplir_collections "$R/travail" "$R/contacts" "$NB_EVENEMENTS" "$NB_CONTACTS"
 echo "Radicale ${RADICALE_URL} : $NB_EVENEMENTS rendez-vous, $NB_CONTACTS contacts"
 
 # Radicale builds its cache of items it did not receive through HTTP at the

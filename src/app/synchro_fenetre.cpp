@@ -6,6 +6,7 @@
 #include "store/changements.h"
 #include "synchro/client_dav.h"
 #include "synchro/compte_enregistre.h"
+#include "synchro/dernier_bilan.h"
 #include "synchro/synchroniseur.h"
 #include "synchro/transport.h"
 #include "synchro/trousseau.h"
@@ -84,6 +85,8 @@ public:
                                        [this](int limite) { moteur.attendre(limite); }},
                         this)
     {
+        // The last run of an earlier session (or of the command line), until this one's first ends.
+        dernier = synchro::lireDernierBilan();
         connect(&moteur, &synchro::Synchroniseur::termine, this,
                 [this](const synchro::BilanSynchro& bilan) { termine(bilan); });
         connect(&changements(), &Changements::changementFait, this,
@@ -98,6 +101,7 @@ public:
     // Trusted in the panel for the host typed, kept with the account when saved.
     QList<QByteArray> certificats;
     QString hoteCertificats;
+    // The last run's result: this session's, else the one kept in the settings.
     std::optional<synchro::BilanSynchro> dernier;
     int conflitsEnAttente = 0;
     bool parUtilisateur = false;
@@ -121,8 +125,17 @@ public:
         dansLeRun = false;
         QTimer::singleShot(0, this, [this] { dansLeRun = moteur.enCours(); });
         if (panneau)
-            panneau->montrerSynchroEnCours(true);
+            montrerEnCours(*panneau);
         return true;
+    }
+
+    // While a run goes on, the last one's result stays in sight: after a
+    // restart, it is how the last session ended.
+    void montrerEnCours(PanneauSynchro& p)
+    {
+        p.montrerSynchroEnCours(true);
+        if (dernier)
+            p.montrerDernierResultat(QStringLiteral("Synchronisation en cours… Précédente : %1").arg(texteDernier(true)));
     }
 
     PanneauSynchro& ouvrirPanneau()
@@ -148,7 +161,10 @@ public:
             p.montrerDernierResultat(texteDernier(compte.has_value()));
             if (dernier)
                 p.montrerCertificat(dernier->certificatNonApprouve);
-            p.montrerSynchroEnCours(moteur.enCours());
+            if (moteur.enCours())
+                montrerEnCours(p);
+            else
+                p.montrerSynchroEnCours(false);
             p.adjustSize();
             // Beside the main window, on its left, bottoms level.
             const QRect f = frmPrincipal ? frmPrincipal->frameGeometry() : QRect();
@@ -180,8 +196,10 @@ public:
     void montrerDernier()
     {
         const synchro::BilanSynchro& b = *dernier;
-        const QString heure = (b.fin.isValid() ? b.fin : QDateTime::currentDateTimeUtc()).toLocalTime().toString(
-            QStringLiteral("HH:mm"));
+        // A result kept from an earlier day (read at start) says its day too.
+        const QDateTime fin = (b.fin.isValid() ? b.fin : QDateTime::currentDateTimeUtc()).toLocalTime();
+        const QString heure = fin.toString(fin.date() == QDate::currentDate() ? QStringLiteral("HH:mm")
+                                                                              : QStringLiteral("dd/MM/yyyy HH:mm"));
         QString ligne = b.reussi ? QStringLiteral("Synchronisé à %1").arg(heure)
                                  : QStringLiteral("Synchronisation impossible (%1) : %2").arg(heure, b.message);
         if (conflitsEnAttente > 0)
@@ -412,7 +430,10 @@ void installerSynchroFenetre()
     if (!frmPrincipal || instance)
         return;
     instance = new SynchroFenetre(frmPrincipal);
-    subEtatSynchroTache(QString());  // nothing run yet in this window
+    if (instance->dernier)
+        instance->montrerDernier();  // how the last session's last run ended, a failure above all
+    else
+        subEtatSynchroTache(QString());
     if (frmMenu)
         for (QAction* a : {frmMenu->menSynchronisation, frmMenu->menSynchronisationRV})
             QObject::connect(a, &QAction::triggered, instance, [] { subOuvrirSynchro(); });

@@ -164,15 +164,24 @@ void EtatSynchro::oublierCollection(const QUrl& url)
         oublier(url, e.uid);
 }
 
+QString EtatSynchro::cleCollection(const QUrl& collection) const
+{
+    if (derniereCle_.isEmpty() || derniereCollection_ != collection) {
+        derniereCollection_ = collection;
+        derniereCle_ = cle(collection);
+    }
+    return derniereCle_;
+}
+
 std::optional<EtatElement> EtatSynchro::parUid(const QUrl& collection, const QString& uid) const
 {
-    const auto it = elements_.constFind({cle(collection), uid});
+    const auto it = elements_.constFind({cleCollection(collection), uid});
     return it == elements_.constEnd() ? std::nullopt : std::optional(*it);
 }
 
 std::optional<EtatElement> EtatSynchro::parUrl(const QUrl& collection, const QUrl& url) const
 {
-    const auto it = parAdresse_.constFind({cle(collection), cle(url)});
+    const auto it = parAdresse_.constFind({cleCollection(collection), cle(url)});
     return it == parAdresse_.constEnd() ? std::nullopt : parUid(collection, *it);
 }
 

@@ -85,6 +85,11 @@ private:
     // Those written by the last enregistrer(), forgotten once it is committed.
     QSet<QString> collectionsEcrites_;
     QSet<Cle> elementsEcrits_;
+    // A run asks about thousands of items of one collection in a row: its
+    // key is made once, not at each question.
+    QString cleCollection(const QUrl& collection) const;
+    mutable QUrl derniereCollection_;
+    mutable QString derniereCle_;
 };
 
 } // namespace synchro

@@ -16,6 +16,7 @@
 #include "store/state.h"
 #include "exchange/objets.h"
 #include "synchro/client_bloquant.h"
+#include "synchro/dernier_bilan.h"
 #include "synchro/empreintes.h"
 #include "synchro/etat_diaire.h"
 #include "synchro/fiches_locales.h"
@@ -122,6 +123,19 @@ struct Synchroniseur::Execution {
     std::unique_ptr<ClientBloquant> clientGarde;
     Compte compteGarde;
 
+    // The diary's change sets not made by a run, counted: a run that found
+    // the server unchanged and nothing counted since the last run that left
+    // nothing to send to the same collections has nothing to send either,
+    // and skips comparing every record (most of a run with no change).
+    quint64 changementsLocaux = 0;
+    // The runs' own change sets: a conflict's copy made after the send pass
+    // (a write refused with 412, the read after the writes) waits for the
+    // next whole run.
+    quint64 changementsDesRuns = 0;
+    std::optional<quint64> rienAEnvoyerDepuis;  // the count when the last run left nothing to send
+    QList<QUrl> rienAEnvoyerVers;
+    bool serveurAChange = false;  // this run read something new from the server
+
     // One run's work.
     BilanSynchro bilan;
     std::optional<FichesLocales> fiches;
@@ -140,6 +154,7 @@ struct Synchroniseur::Execution {
         return true;
     }
     void traiterRecu(const Cote& cote, const ElementDistant& element);
+    void reussir();
     bool executer();
     bool lire(ClientBloquant& client, Cote& cote);
     bool envoyer(ClientBloquant& client, Cote& cote);
@@ -363,6 +378,8 @@ bool Synchroniseur::Execution::recevoir(ClientBloquant& client, std::vector<Cote
                 }
                 for (const ElementDistant& element : std::as_const(cote.recus))
                     traiterRecu(cote, element);
+                if (!partis.isEmpty() || !cote.recus.isEmpty())
+                    serveurAChange = true;
             }
             // Written only when it moved: a run with nothing new writes nothing.
             const std::optional<EtatCollectionConnue> avant = etat.collection(col);
@@ -377,6 +394,8 @@ bool Synchroniseur::Execution::executer()
 {
     bilan = BilanSynchro{};
     fiches.reset();
+    serveurAChange = false;
+    const quint64 changementsAuDebut = changementsLocaux;
     Compte compte;
     CompteEnregistre enregistre;
     if (compteImpose) {
@@ -392,7 +411,7 @@ bool Synchroniseur::Execution::executer()
         const std::optional<QString> motDePasse =
             lireMotDePasse(cleTrousseau(enregistre.adresse.toString(), enregistre.utilisateur), erreur);
         if (!motDePasse)
-            return echouer(erreur);
+            return echouer(QStringLiteral("Le mot de passe du compte n'a pas pu être lu : %1.").arg(erreur));
         compte.adresse = enregistre.adresse;
         compte.utilisateur = enregistre.utilisateur;
         compte.motDePasse = *motDePasse;
@@ -417,6 +436,7 @@ bool Synchroniseur::Execution::executer()
         clientGarde = std::make_unique<ClientBloquant>(compte);
         clientGarde->interrompreSi([this] { return abandon; });
         compteGarde = compte;
+        rienAEnvoyerDepuis.reset();
     }
     ClientBloquant& client = *clientGarde;
     struct Compteur {
@@ -425,8 +445,21 @@ bool Synchroniseur::Execution::executer()
         int avant;
         ~Compteur() { bilan.requetes = client.client().requetesEnvoyees() - avant; }
     } compteur{bilan, client, client.client().requetesEnvoyees()};
-    if (!recevoir(client, cotes))
+    if (!recevoir(client, cotes)) {
+        rienAEnvoyerDepuis.reset();
         return false;
+    }
+
+    QList<QUrl> collections;
+    for (const Cote& cote : cotes)
+        collections << cote.collection.url;
+    if (!serveurAChange && conflits.isEmpty() && rienAEnvoyerDepuis == changementsAuDebut
+        && rienAEnvoyerVers == collections) {
+        reussir();
+        return true;
+    }
+    rienAEnvoyerDepuis.reset();
+    const quint64 changementsAvantEnvoi = changementsDesRuns;
 
     // 3. The diary's changes to the server.
     const int supprimesRecus = bilan.supprimes;
@@ -443,6 +476,19 @@ bool Synchroniseur::Execution::executer()
     const int envoisSupprimes = bilan.supprimes - supprimesRecus;
     if (bilan.envoyes + envoisSupprimes > 0 && !recevoir(client, cotes))
         return false;
+    // Nothing left to send, unless the diary changed meanwhile (the event
+    // loop turns while the server answers), the run changed it after its
+    // send pass, or a conflict waits for its answer.
+    if (conflits.isEmpty() && changementsDesRuns == changementsAvantEnvoi) {
+        rienAEnvoyerDepuis = changementsAuDebut;
+        rienAEnvoyerVers = collections;
+    }
+    reussir();
+    return true;
+}
+
+void Synchroniseur::Execution::reussir()
+{
     bilan.reussi = true;
     bilan.message = QStringLiteral("Synchronisation terminée : %1 reçu(s), %2 envoyé(s), %3 supprimé(s), %4 conflit(s).")
                         .arg(bilan.recus)
@@ -451,11 +497,18 @@ bool Synchroniseur::Execution::executer()
                         .arg(bilan.conflits);
     if (!bilan.conflitsEnAttente.isEmpty())
         bilan.message += QStringLiteral(" %1 en attente de votre choix.").arg(bilan.conflitsEnAttente.size());
-    return true;
 }
 
 Synchroniseur::Synchroniseur(QObject* parent) : QObject(parent), execution_(new Execution)
 {
+    connect(&changements(), &Changements::changementFait, this, [this](const Changement& c) {
+        if (c.vide())
+            return;
+        if (c.origine == Origine::Synchronisation)
+            ++execution_->changementsDesRuns;
+        else
+            ++execution_->changementsLocaux;
+    });
     if (!premier())
         premier() = this;
 }
@@ -472,6 +525,7 @@ Synchroniseur* Synchroniseur::principal()
 
 void Synchroniseur::utiliserCompte(const Compte& compte, const CompteEnregistre& collections)
 {
+    // Another account or other collections do a whole run: see executer().
     execution_->compteImpose = compte;
     execution_->collectionsImposees = collections;
 }
@@ -493,6 +547,9 @@ bool Synchroniseur::lancer(ModeConflits mode)
     QTimer::singleShot(0, this, [this] {
         execution_->executer();
         execution_->bilan.fin = QDateTime::currentDateTimeUtc();
+        // The saved account's runs only: a run on an account being tried is no one's last result.
+        if (!execution_->compteImpose)
+            enregistrerDernierBilan(execution_->bilan);
         execution_->fiches.reset();
         execution_->enCours = false;
         emit termine(execution_->bilan);
@@ -538,6 +595,7 @@ void Synchroniseur::resoudreConflit(const QString& uid, ChoixConflit choix)
         return;
     const ConflitGarde c = *it;
     x.conflits.erase(it);
+    x.rienAEnvoyerDepuis.reset();  // "mine" goes to the server at the next run
     EtatSynchro& etat = etatDuDiaire();
     FichesLocales fiches = FichesLocales::lire();
     {

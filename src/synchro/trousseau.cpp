@@ -1,6 +1,7 @@
 #include "synchro/trousseau.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
@@ -25,20 +26,45 @@ QString raison(const QKeychain::Job& travail)
     }
 }
 
-// Runs a keyring job to its end.
-bool executer(QKeychain::Job& travail, QString& erreur)
+// A keyring locked behind a prompt nobody answers, or a service that never
+// replies, must not hold a synchronisation (nor the quit waiting for it):
+// past this the call fails with a French reason. The job goes on alone and
+// deletes itself if it ever ends; the next run asks again.
+constexpr int LIMITE_MS = 10 * 1000;
+
+struct Issue {
+    bool fini = false;
+    QString erreur;    // empty on success
+    bool absent = false;  // no such entry
+    QString donnees;   // a read's password
+};
+
+// Runs a keyring job, made with new, to its end or to the limit.
+Issue executer(QKeychain::Job* travail)
 {
-    travail.setAutoDelete(false);
+    travail->setAutoDelete(true);
     // Never a plain file in place of the keyring.
-    travail.setInsecureFallback(false);
+    travail->setInsecureFallback(false);
+    Issue issue;
     QEventLoop boucle;
-    QObject::connect(&travail, &QKeychain::Job::finished, &boucle, &QEventLoop::quit);
-    travail.start();
-    boucle.exec();
-    if (travail.error() == QKeychain::NoError)
-        return true;
-    erreur = raison(travail);
-    return false;
+    QObject::connect(travail, &QKeychain::Job::finished, &boucle, [&](QKeychain::Job* fin) {
+        issue.fini = true;
+        issue.absent = fin->error() == QKeychain::EntryNotFound;
+        if (fin->error() != QKeychain::NoError)
+            issue.erreur = raison(*fin);
+        else if (auto* lu = qobject_cast<QKeychain::ReadPasswordJob*>(fin))
+            issue.donnees = lu->textData();
+        boucle.quit();
+    });
+    QTimer::singleShot(LIMITE_MS, &boucle, &QEventLoop::quit);
+    travail->start();
+    if (!issue.fini)
+        boucle.exec();
+    if (!issue.fini)
+        issue.erreur = QStringLiteral("le trousseau du bureau n'a pas répondu en %1 secondes (verrouillé, attend-il "
+                                      "qu'on le déverrouille ?)")
+                           .arg(LIMITE_MS / 1000);
+    return issue;
 }
 
 } // namespace
@@ -50,27 +76,35 @@ QString cleTrousseau(const QString& adresse, const QString& utilisateur)
 
 bool enregistrerMotDePasse(const QString& cle, const QString& motDePasse, QString& erreur)
 {
-    QKeychain::WritePasswordJob travail(SERVICE);
-    travail.setKey(cle);
-    travail.setTextData(motDePasse);
-    return executer(travail, erreur);
+    auto* travail = new QKeychain::WritePasswordJob(SERVICE);
+    travail->setKey(cle);
+    travail->setTextData(motDePasse);
+    const Issue issue = executer(travail);
+    erreur = issue.erreur;
+    return issue.erreur.isEmpty();
 }
 
 std::optional<QString> lireMotDePasse(const QString& cle, QString& erreur)
 {
-    QKeychain::ReadPasswordJob travail(SERVICE);
-    travail.setKey(cle);
-    if (!executer(travail, erreur))
+    auto* travail = new QKeychain::ReadPasswordJob(SERVICE);
+    travail->setKey(cle);
+    const Issue issue = executer(travail);
+    erreur = issue.erreur;
+    if (!issue.erreur.isEmpty())
         return std::nullopt;
-    return travail.textData();
+    return issue.donnees;
 }
 
 bool oublierMotDePasse(const QString& cle, QString& erreur)
 {
-    QKeychain::DeletePasswordJob travail(SERVICE);
-    travail.setKey(cle);
+    auto* travail = new QKeychain::DeletePasswordJob(SERVICE);
+    travail->setKey(cle);
+    const Issue issue = executer(travail);
     // An entry already gone is what was asked.
-    return executer(travail, erreur) || travail.error() == QKeychain::EntryNotFound;
+    if (issue.absent)
+        return true;
+    erreur = issue.erreur;
+    return issue.erreur.isEmpty();
 }
 
 } // namespace synchro

@@ -7,7 +7,8 @@
 // The account's password in the desktop's keyring (Secret Service), never
 // in a file: without a keyring these fail with a French reason rather than
 // falling back to a plain file. Each call waits for the keyring's answer
-// (an event loop turns meanwhile).
+// (an event loop turns meanwhile), ten seconds at most: a keyring that
+// does not answer (locked, its prompt unanswered) is a failure, not a wait.
 
 namespace synchro {
 

@@ -4,12 +4,8 @@
 # account in the settings file, the password in the keyring and nowhere
 # else), and that every failure keeps nothing.
 set -uo pipefail
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 source "$(dirname "$0")/lib_serveurs.sh"
-sur_bus_prive "$@"
-WORK=$(mktemp -d)
-trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
+debut_script_synchro "$@"
 
 ECHECS=0
 REUSSIS=0

@@ -10,6 +10,15 @@ sur_bus_prive() {
   fi
 }
 
+# The start of a synchronisation script given the build folder: BUILD, the
+# private bus, WORK (removed at the end) and the servers stopped at the end.
+debut_script_synchro() {
+  BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+  sur_bus_prive "$@"
+  WORK=$(mktemp -d)
+  trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
+}
+
 PYTHON_DEBIAN=/usr/bin/python3   # Debian's, with python3-caldav
 HERE_SYNCHRO=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIDS_SERVEURS=()

@@ -144,6 +144,30 @@ std::unique_ptr<ServeurEssai> demarrerFactice(const QString& mode, const QString
     return s;
 }
 
+std::unique_ptr<ServeurEssai> demarrerMandataire(const ServeurEssai& cible, int ecrituresAvant, const QString& mode)
+{
+    auto s = std::make_unique<ServeurEssai>();
+    s->nom = QStringLiteral("mandataire ") + mode;
+    s->processus.start(PYTHON, {dossierEssais() + QStringLiteral("/mandataire_defaillant.py"), cible.adresse.toString(),
+                                QString::number(ecrituresAvant), mode});
+    if (!s->processus.waitForReadyRead(10000)) {
+        s->erreur = QStringLiteral("le mandataire ne démarre pas : ") + QString::fromUtf8(s->processus.readAllStandardError());
+        return s;
+    }
+    const int port = QString::fromLatin1(s->processus.readLine()).trimmed().toInt();
+    // The same account, every address moved to the proxy's port.
+    const auto chez = [port](QUrl url) {
+        url.setPort(port);
+        return url;
+    };
+    s->adresse = chez(cible.adresse);
+    s->agenda = chez(cible.agenda);
+    s->carnet = chez(cible.carnet);
+    s->utilisateur = cible.utilisateur;
+    s->motDePasse = cible.motDePasse;
+    return s;
+}
+
 QByteArray creerCertificat(const QString& dossier, QString& certificat, QString& cle, QString& erreur)
 {
     certificat = dossier + QStringLiteral("/cert.pem");

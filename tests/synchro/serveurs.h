@@ -41,6 +41,11 @@ std::unique_ptr<ServeurEssai> demarrerXandikos();
 std::unique_ptr<ServeurEssai> demarrerFactice(const QString& mode, const QString& certificat = {},
                                               const QString& cle = {});
 
+// mandataire_defaillant.py in front of that server: its account, on the
+// proxy's address; the write after the first ecrituresAvant fails in that
+// mode ("500", "ferme"), then every request passes again.
+std::unique_ptr<ServeurEssai> demarrerMandataire(const ServeurEssai& cible, int ecrituresAvant, const QString& mode);
+
 // A free loopback port.
 quint16 portLibre();
 QString dossierEssais();  // tests/synchro in the sources

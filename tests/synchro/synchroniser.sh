@@ -5,12 +5,8 @@
 # at several instants, each next run completing it with no duplicate on
 # either side; a second diary on the same account getting them all.
 set -uo pipefail
-BUILD=${1:?usage: $0 BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
 source "$(dirname "$0")/lib_serveurs.sh"
-sur_bus_prive "$@"
-WORK=$(mktemp -d)
-trap 'arreter_serveurs; rm -rf "$WORK"' EXIT
+debut_script_synchro "$@"
 
 ECHECS=0
 ok() { :; }

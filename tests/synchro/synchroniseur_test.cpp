@@ -19,6 +19,8 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <functional>
+
 using namespace synchro;
 
 namespace {
@@ -117,6 +119,18 @@ protected:
         for (const VersionElement& v : liste.valeur.presents)
             urls << v.url;
         return client.recuperer(c, urls).valeur;
+    }
+
+    // The titles of the server's calendar, sorted.
+    QStringList titresServeur()
+    {
+        QStringList t;
+        for (const ElementDistant& e : elementsServeur(serveur->agenda))
+            for (const QByteArray& ligne : e.donnees.split('\n'))
+                if (ligne.trimmed().startsWith("SUMMARY:"))
+                    t << QString::fromUtf8(ligne.trimmed().mid(8));
+        t.sort();
+        return t;
     }
 
     int ajouterRv(const QString& titre, const QString& date, int contactLie = 0, const Horaire* h = nullptr)
@@ -287,13 +301,156 @@ TEST_P(SynchroniseurTest, AChangeOnBothSidesLosesNeither)
         for (const QString& t : titres())
             if (t.startsWith(titre))
                 ici << t;
-        for (const ElementDistant& e : elementsServeur(serveur->agenda))
-            for (const QByteArray& ligne : e.donnees.split('\n'))
-                if (ligne.trimmed().startsWith("SUMMARY:" + titre.toUtf8()))
-                    serveurDit << QString::fromUtf8(ligne.trimmed().mid(8));
-        serveurDit.sort();
+        for (const QString& t : titresServeur())
+            if (t.startsWith(titre))
+                serveurDit << t;
         EXPECT_EQ(ici, c.attendus);
         EXPECT_EQ(serveurDit, c.attendus);
+    }
+}
+
+// The window keeps one engine from run to run; a run that finds the server
+// unchanged and the diary untouched since the last one skips comparing the
+// records. Each kind of change made between two such runs still goes.
+TEST_P(SynchroniseurTest, AnEngineKeptBetweenRunsSendsEveryChangeMadeBetweenThem)
+{
+    ouvrir("a.mdb");
+    Synchroniseur fenetre;
+    const int contact = ajouterContact(QStringLiteral("Martin"), QStringLiteral("Paul"));
+    ajouterRv(QStringLiteral("Piscine"), QStringLiteral("15/12/2026"));
+    reussir(ModeConflits::Demander, &fenetre);
+    const struct {
+        const char* quoi;
+        std::function<void()> changer;
+        int envoyes, supprimes;
+    } cas[] = {
+        {"ajout", [&] { ajouterRv(QStringLiteral("Yoga"), QStringLiteral("16/12/2026")); }, 1, 0},
+        {"changement", [&] { changerTitre(rendezvous(QStringLiteral("Piscine")), QStringLiteral("Piscine 2")); }, 1, 0},
+        {"contact", [&] {
+             Contact c = tabContact[contact];
+             c.Telephone = QStringLiteral("06 00 00 00 00");
+             ASSERT_TRUE(fctModifierContact(contact, c));
+         }, 1, 0},
+        {"suppression", [&] { ASSERT_TRUE(fctSupprimerRendezvous(rendezvous(QStringLiteral("Yoga")))); }, 0, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        BilanSynchro b = reussir(ModeConflits::Demander, &fenetre);
+        EXPECT_EQ(b.recus + b.envoyes + b.supprimes, 0);
+        c.changer();
+        b = reussir(ModeConflits::Demander, &fenetre);
+        EXPECT_EQ(b.envoyes, c.envoyes);
+        EXPECT_EQ(b.supprimes, c.supprimes);
+    }
+    EXPECT_EQ(elementsServeur(serveur->agenda).size(), 1);
+    bool telephone = false;
+    for (const ElementDistant& e : elementsServeur(serveur->carnet))
+        telephone = telephone || e.donnees.contains("06 00 00 00 00");
+    EXPECT_TRUE(telephone);
+}
+
+// In the window, a conflict answered "Plus tard" keeps both versions as
+// they are; it is asked again at the next run, after a restart too (the
+// engine and the diary read again from its file), and answered then it
+// ends with no version lost and no item written twice.
+TEST_P(SynchroniseurTest, AConflictLeftForLaterIsAskedAgainAfterARestartAndLosesNothing)
+{
+    ouvrir("a.mdb");
+    ajouterRv(QStringLiteral("Concert"), QStringLiteral("22/12/2026"));
+    reussir();
+    ouvrir("b.mdb");
+    reussir();
+    changerTitre(rendezvous(QStringLiteral("Concert")), QStringLiteral("Concert B"));
+    ouvrir("a.mdb");
+    changerTitre(rendezvous(QStringLiteral("Concert")), QStringLiteral("Concert A"));
+    reussir();
+
+    ouvrir("b.mdb");
+    QString uid;
+    {
+        Synchroniseur avantRelance;
+        for (int run = 0; run < 2; ++run) {  // "Plus tard", then a timer's run: nothing answered
+            SCOPED_TRACE(run);
+            const BilanSynchro b = reussir(ModeConflits::Demander, &avantRelance);
+            ASSERT_EQ(b.conflitsEnAttente.size(), 1);
+            uid = b.conflitsEnAttente[0].uid;
+            EXPECT_EQ(titres(), QStringList{QStringLiteral("Concert B")});
+            EXPECT_EQ(titresServeur(), QStringList{QStringLiteral("Concert A")});
+        }
+    }
+    // The restart: the diary read again from its file, a new engine.
+    ouvrir("b.mdb");
+    EXPECT_EQ(titres(), QStringList{QStringLiteral("Concert B")});
+    Synchroniseur apresRelance;
+    BilanSynchro b = reussir(ModeConflits::Demander, &apresRelance);
+    ASSERT_EQ(b.conflitsEnAttente.size(), 1) << "asked again after the restart";
+    EXPECT_EQ(b.conflitsEnAttente[0].uid, uid);
+    EXPECT_TRUE(b.conflitsEnAttente[0].resumeLocal.contains(QStringLiteral("Concert B")));
+    EXPECT_TRUE(b.conflitsEnAttente[0].resumeServeur.contains(QStringLiteral("Concert A")));
+    apresRelance.resoudreConflit(uid, ChoixConflit::GarderLesDeux);
+    b = reussir(ModeConflits::Demander, &apresRelance);
+    EXPECT_TRUE(b.conflitsEnAttente.isEmpty());
+    const QStringList deux{QStringLiteral("Concert A"), QStringLiteral("Concert B (conflit)")};
+    EXPECT_EQ(titres(), deux);
+    EXPECT_EQ(titresServeur(), deux);
+    // Settled: the next runs and the other diary find the same two, once each.
+    b = reussir(ModeConflits::Demander, &apresRelance);
+    EXPECT_EQ(b.recus + b.envoyes + b.supprimes + b.conflits, 0) << b.message.toStdString();
+    ouvrir("a.mdb");
+    reussir();
+    EXPECT_EQ(titres(), deux);
+    EXPECT_EQ(titresServeur(), deux);
+}
+
+// The server fails in the middle of a run: the first writes are answered,
+// then one is refused (500) or stored with its answer lost (the connection
+// closed). The run fails and says so; the diary keeps everything; the next
+// run completes the work with no item twice on either side, and a second
+// diary on the account gets each once.
+TEST_P(SynchroniseurTest, AServerFailingInTheMiddleOfARunIsCompletedByTheNextWithNoDuplicate)
+{
+    const struct {
+        const char* mode;
+        qsizetype surLeServeur;  // after the run cut short
+    } cas[] = {{"500", 3}, {"ferme", 4}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.mode);
+        const QString m = QString::fromLatin1(c.mode);
+        const auto mandataire = demarrerMandataire(*serveur, 3, m);
+        ASSERT_TRUE(mandataire->demarre()) << mandataire->erreur.toStdString();
+        compte.adresse = collections.adresse = mandataire->adresse;
+        collections.agenda = mandataire->agenda;
+        collections.carnet = mandataire->carnet;
+        const auto lesMiens = [&m](const QStringList& tous) {
+            QStringList t;
+            for (const QString& titre : tous)
+                if (titre.startsWith(m + u' '))
+                    t << titre;
+            return t;
+        };
+        ouvrir(qPrintable(m + QStringLiteral(".mdb")));
+        QStringList attendus;
+        for (int i = 1; i <= 8; ++i) {
+            attendus << QStringLiteral("%1 %2").arg(m).arg(i);
+            ajouterRv(attendus.last(), QStringLiteral("%1/01/2027").arg(i, 2, 10, QLatin1Char('0')));
+        }
+        attendus.sort();
+        const BilanSynchro coupe = synchroniser();
+        EXPECT_FALSE(coupe.reussi);
+        EXPECT_FALSE(coupe.message.isEmpty());
+        EXPECT_EQ(lesMiens(titres()), attendus);
+        EXPECT_EQ(lesMiens(titresServeur()).size(), c.surLeServeur);
+
+        const BilanSynchro suite = reussir();
+        EXPECT_EQ(suite.conflits, 0);
+        EXPECT_EQ(lesMiens(titresServeur()), attendus);
+        EXPECT_EQ(lesMiens(titres()), attendus);
+        const BilanSynchro apres = reussir();
+        EXPECT_EQ(apres.recus + apres.envoyes + apres.supprimes + apres.conflits, 0) << apres.message.toStdString();
+
+        ouvrir(qPrintable(m + QStringLiteral("-b.mdb")));
+        reussir();
+        EXPECT_EQ(lesMiens(titres()), attendus);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/synchro_fenetre.h"
 #include "support/fenetre.h"
 #include "synchro/compte_enregistre.h"
+#include "synchro/dernier_bilan.h"
 #include "synchro/synchroniseur.h"
 #include "tray/icone_tache.h"
 #include "ui/frm_menu.h"
@@ -134,7 +135,7 @@ TEST_F(SynchroFenetreTest, AFailedRunIsSaidInTheTrayTipAndThePanelNeverInABox)
     compteEnregistre();
     synchro::BilanSynchro b;
     b.message = QStringLiteral("Le serveur 127.0.0.1:9 est injoignable : la connexion est refusée.");
-    b.fin = QDateTime(QDate(2026, 12, 13), QTime(9, 5), QTimeZone::utc());
+    b.fin = QDateTime(QDate::currentDate(), QTime(9, 5)).toUTC();  // today: the tip gives the hour only
     const QString heure = b.fin.toLocalTime().toString(QStringLiteral("HH:mm"));
     finDeRun(b);
     QCoreApplication::processEvents();
@@ -154,6 +155,58 @@ TEST_F(SynchroFenetreTest, AFailedRunIsSaidInTheTrayTipAndThePanelNeverInABox)
     finDeRun(b);
     EXPECT_EQ(iconeTache()->toolTip(), QStringLiteral("Corvane\nSynchronisé à %1").arg(heure));
     EXPECT_TRUE(p.dernierResultat()->text().startsWith(QStringLiteral("Réussie le ")));
+}
+
+// A restart: the window starts on the settings the last session left, its
+// last run a failure of yesterday.
+class SynchroFenetreRelanceTest : public SynchroFenetreTest {
+protected:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        creerBase();
+        compteEnregistre();
+        avant.message = QStringLiteral("Le serveur 127.0.0.1:9 est injoignable : la connexion est refusée.");
+        avant.fin = QDateTime(QDate::currentDate().addDays(-1), QTime(18, 40)).toUTC();
+        synchro::enregistrerDernierBilan(avant);
+        demarrer();
+    }
+    synchro::BilanSynchro avant;
+};
+
+// The last result and its time survive a restart: the tray tip and the
+// panel say the failure, with its day, before the start's own run ends;
+// that run's result then takes its place, in the settings too.
+TEST_F(SynchroFenetreRelanceTest, TheLastFailureIsSaidAfterARestartUntilTheNextRunEnds)
+{
+    const QDateTime fin = avant.fin.toLocalTime();
+    ASSERT_NE(iconeTache(), nullptr);
+    EXPECT_EQ(iconeTache()->toolTip(),
+              QStringLiteral("Corvane\nSynchronisation impossible (%1) : %2")
+                  .arg(fin.toString(QStringLiteral("dd/MM/yyyy HH:mm")), avant.message));
+    // The start's run goes on meanwhile: the panel says so, beside the last result.
+    ASSERT_TRUE(synchroniseurFenetre()->enCours());
+    PanneauSynchro& p = panneau();
+    EXPECT_EQ(p.dernierResultat()->text(),
+              QStringLiteral("Synchronisation en cours… Précédente : Échec le %1 à %2 : %3")
+                  .arg(fin.toString(QStringLiteral("dd/MM/yyyy")), fin.toString(QStringLiteral("HH:mm")), avant.message));
+
+    // That run fails in its turn (no keyring here, nothing listens on port 9) and is kept.
+    QSignalSpy termine(synchroniseurFenetre(), &synchro::Synchroniseur::termine);
+    ASSERT_TRUE(termine.wait(20000));
+    QCoreApplication::processEvents();
+    const std::optional<synchro::BilanSynchro> garde = synchro::lireDernierBilan();
+    ASSERT_TRUE(garde.has_value());
+    EXPECT_FALSE(garde->reussi);
+    EXPECT_GT(garde->fin, avant.fin);
+    EXPECT_NE(garde->message, avant.message);
+    EXPECT_TRUE(iconeTache()->toolTip().startsWith(
+        QStringLiteral("Corvane\nSynchronisation impossible (%1) : ")
+            .arg(garde->fin.toLocalTime().toString(QStringLiteral("HH:mm")))))
+        << iconeTache()->toolTip().toStdString();
+    EXPECT_TRUE(p.dernierResultat()->text().startsWith(QStringLiteral("Échec le ")));
+    EXPECT_TRUE(p.dernierResultat()->text().endsWith(garde->message));
+    EXPECT_TRUE(messages.empty());
 }
 
 // Each conflict is asked with both versions; an answer goes to the engine

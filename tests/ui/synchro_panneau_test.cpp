@@ -156,7 +156,9 @@ TEST_F(PanneauServeurTest, AnAccountTestedSavedAndSynchronisedFromThePanel)
     // "Synchroniser maintenant" waits while a run goes on, then says its end.
     p.boutonSynchroniser()->click();
     EXPECT_FALSE(p.boutonSynchroniser()->isEnabled());
-    EXPECT_EQ(p.dernierResultat()->text(), QStringLiteral("Synchronisation en cours…"));
+    // The last result stays in sight meanwhile.
+    EXPECT_TRUE(p.dernierResultat()->text().startsWith(QStringLiteral("Synchronisation en cours… Précédente : Réussie le ")))
+        << p.dernierResultat()->text().toStdString();
     bilan = finDuRun(fin);
     EXPECT_TRUE(bilan.reussi) << bilan.message.toStdString();
     EXPECT_TRUE(p.boutonSynchroniser()->isEnabled());
