@@ -204,10 +204,13 @@ void remplirJournaux()
     for (int i = 0; i < 200; ++i) {
         // The tables are full: new records take the slots of deleted ones'
         // copies beyond capacity, so we add into a fresh state instead.
+        // Like any record added in a run, they have no key yet.
         journalContact.ajoute.entrees.push_back(static_cast<qint16>(1201 + i));
         tabContact[1201 + i].estNouveau = true;
+        tabContact[1201 + i].Id_contact = 0;
         journalRendezvous.ajoute.entrees.push_back(static_cast<qint16>(701 + i));
         tabRendezvous[701 + i].estNouveau = true;
+        tabRendezvous[701 + i].Id_rendezvous = 0;
     }
 }
 

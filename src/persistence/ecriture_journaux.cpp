@@ -96,8 +96,10 @@ public:
         const qint64 cle = f.*decrite_.champCle;
         oublier_->lierEntier(1, cle);
         oublier_->executer();
+        if (!maintenant_)
+            maintenant_ = fctMaintenantUtc();  // one clock reading for the save's tombstones
         const Tombe t{uid(f, cle), QString::fromLatin1(decrite_.nom),
-                      f.identite.Modifie ? f.identite.Modifie : fctMaintenantUtc()};
+                      f.identite.Modifie ? f.identite.Modifie : maintenant_};
         lierFiche(*tombe_, TABLE_TOMBES, t);
         tombe_->executer();
     }
@@ -130,6 +132,7 @@ private:
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
     std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
+    qint64 maintenant_ = 0;
 };
 
 template <typename Fiche>
