@@ -268,7 +268,9 @@ void verifierLiens(Base& base)
     }
     Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
     for (const auto& [cle, contact] : liens) {
-        if (contact == 0)
+        // A contact this save changes has its row checked by its own write,
+        // in this transaction, against the same rowid and fingerprint.
+        if (contact == 0 || tabContact[contact].estModifie)
             continue;
         const LigneChargee& l = ligneChargee(lignesContact, contact);
         q.lierEntier(1, l.rowid);
