@@ -1,5 +1,6 @@
 // Load and save at capacity, each beside the same work done with bare SQLite
 // calls into plain structs (the reference the program is measured against).
+#include "persistence/sauvegarde_differee.h"
 #include "persistence/schema.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
@@ -203,10 +204,13 @@ void remplirJournaux()
     for (int i = 0; i < 200; ++i) {
         // The tables are full: new records take the slots of deleted ones'
         // copies beyond capacity, so we add into a fresh state instead.
+        // Like any record added in a run, they have no key yet.
         journalContact.ajoute.entrees.push_back(static_cast<qint16>(1201 + i));
         tabContact[1201 + i].estNouveau = true;
+        tabContact[1201 + i].Id_contact = 0;
         journalRendezvous.ajoute.entrees.push_back(static_cast<qint16>(701 + i));
         tabRendezvous[701 + i].estNouveau = true;
+        tabRendezvous[701 + i].Id_rendezvous = 0;
     }
 }
 
@@ -337,7 +341,12 @@ BENCHMARK(save_raw_sqlite_identities)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // One changed appointment in the large diary: the automatic save's usual
 // work, with the diary loaded once (saves may follow one another in a run).
-void save_one_change_large(benchmark::State& state)
+// save_one_change_large is the window thread's part of the timer's save (the
+// rows written, the commit handed to its own thread); the wait for that
+// commit is left out of the time. save_one_change_large_durable is the whole
+// save until the file holds it, as the quit's save and the one-row reference.
+template <bool Durable>
+void save_one_change_large_impl(benchmark::State& state)
 {
     cheminGrand();
     platform::services().dossierProgramme = [] { return dossier().filePath("grand"); };
@@ -352,13 +361,27 @@ void save_one_change_large(benchmark::State& state)
         rv.Titre = QStringLiteral("Réunion de suivi, version %1").arg(++n);
         fctModifierRendezvous(slot, rv);
         state.ResumeTiming();
-        const auto r = subTransfert(true);
+        ResultatTransfert r = Durable ? subTransfert(true) : subLancerSauvegarde({});
+        if (!Durable) {
+            state.PauseTiming();
+            r = subAttendreSauvegarde();
+            state.ResumeTiming();
+        }
         if (!r.reussi)
             state.SkipWithError(r.raison.toStdString().c_str());
     }
     resetProgramState();
 }
+void save_one_change_large(benchmark::State& state)
+{
+    save_one_change_large_impl<false>(state);
+}
 BENCHMARK(save_one_change_large)->Unit(benchmark::kMillisecond)->UseRealTime();
+void save_one_change_large_durable(benchmark::State& state)
+{
+    save_one_change_large_impl<true>(state);
+}
+BENCHMARK(save_one_change_large_durable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same one-row change with bare SQLite on the same file. The title
 // differs at each step, as in the program's benchmark: a row written with

@@ -96,8 +96,10 @@ public:
         const qint64 cle = f.*decrite_.champCle;
         oublier_->lierEntier(1, cle);
         oublier_->executer();
+        if (!maintenant_)
+            maintenant_ = fctMaintenantUtc();  // one clock reading for the save's tombstones
         const Tombe t{uid(f, cle), QString::fromLatin1(decrite_.nom),
-                      f.identite.Modifie ? f.identite.Modifie : fctMaintenantUtc()};
+                      f.identite.Modifie ? f.identite.Modifie : maintenant_};
         lierFiche(*tombe_, TABLE_TOMBES, t);
         tombe_->executer();
     }
@@ -130,6 +132,7 @@ private:
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
     std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
+    qint64 maintenant_ = 0;
 };
 
 template <typename Fiche>
@@ -156,9 +159,26 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
     };
     if (!journal.ajoute.entrees.empty()) {
         Requete ins = base.preparer(t.insertion.constData());
+        // A record whose earlier insert was not committed asks for the key
+        // it was given then.
+        std::optional<Requete> insAvecCle;
         for (int slot : journal.ajoute.entrees) {
-            ecrire(ins, slot);
-            ins.executer();
+            const qint64 cleDonnee = table[slot].*decrite.champCle;
+            Requete* q = &ins;
+            if (cleDonnee != 0) {
+                if (!insAvecCle)
+                    insAvecCle.emplace(base.preparer(sqlInsertionAvecCle(decrite, "INSERT").constData()));
+                q = &*insAvecCle;
+                q->lierEntier(nbColonnesLues(decrite), cleDonnee);
+            }
+            ecrire(*q, slot);
+            try {
+                q->executer();
+            } catch (const ErreurBase& e) {
+                if (cleDonnee != 0 && e.codePrincipal() == SQLITE_CONSTRAINT)
+                    conflit();  // another program took that key meanwhile
+                throw;
+            }
             const qint64 rowid = base.dernierId();
             const qint64 e = empreinte(rowid);
             clesAjoutees[slot] = rowid;
@@ -248,7 +268,9 @@ void verifierLiens(Base& base)
     }
     Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
     for (const auto& [cle, contact] : liens) {
-        if (contact == 0)
+        // A contact this save changes has its row checked by its own write,
+        // in this transaction, against the same rowid and fingerprint.
+        if (contact == 0 || tabContact[contact].estModifie)
             continue;
         const LigneChargee& l = ligneChargee(lignesContact, contact);
         q.lierEntier(1, l.rowid);
@@ -268,6 +290,37 @@ void oublierJournal(Journal& journal, TableExtensible<Fiche>& table)
     for (int slot : journal.modifie.entrees)
         table[slot].estModifie = false;
     journal = Journal{};
+}
+
+// The journal of a write whose commit failed, put back before the changes
+// noted since (a record written twice is written once).
+template <typename Fiche>
+void reprendreJournal(Journal& actuel, Journal&& ancien, TableExtensible<Fiche>& table, LignesChargees& lignes,
+                      const std::vector<std::pair<int, LigneChargee>>& avant)
+{
+    for (const auto& [slot, ligne] : avant)
+        noterLigne(lignes, slot, ligne);
+    Journal repris;
+    for (int slot : ancien.ajoute.entrees) {
+        auto& r = table[slot];
+        if (r.estSupprime) {
+            // Deleted since, while the file never got it: no row to delete.
+            retirerEntree(actuel.supprime, slot);
+            r.estModifie = false;
+            continue;
+        }
+        r.estNouveau = true;
+        repris.ajoute.entrees.push_back(slot);
+    }
+    for (int slot : ancien.modifie.entrees) {
+        if (!table[slot].estSupprime)
+            table[slot].estModifie = true;
+        repris.modifie.entrees.push_back(slot);
+    }
+    repris.supprime = std::move(ancien.supprime);
+    for (ColonneJournal Journal::*c : {&Journal::ajoute, &Journal::modifie, &Journal::supprime})
+        (repris.*c).entrees.insert((repris.*c).entrees.end(), (actuel.*c).entrees.begin(), (actuel.*c).entrees.end());
+    actuel = std::move(repris);
 }
 
 } // namespace
@@ -322,8 +375,16 @@ BilanEcriture subEcrireJournaux(Base& base)
     return bilan;
 }
 
-void subAppliquerBilan(const BilanEcriture& bilan)
+RetourBilan subAppliquerBilan(const BilanEcriture& bilan)
 {
+    RetourBilan retour{journalContact, journalRendezvous, {}, {}};
+    const auto avant = [](const LignesChargees& lignes, int slot) {
+        return static_cast<size_t>(slot) < lignes.size() ? lignes[static_cast<size_t>(slot)] : LigneChargee{};
+    };
+    for (const auto& [slot, ligne] : bilan.ecritsContact)
+        retour.lignesContact.emplace_back(slot, avant(lignesContact, slot));
+    for (const auto& [slot, ligne] : bilan.ecritsRendezvous)
+        retour.lignesRendezvous.emplace_back(slot, avant(lignesRendezvous, slot));
     // The records that got a key say so (no redraw: nothing shown changed).
     Changement cles;
     cles.origine = Origine::SauvegardeAuto;
@@ -355,6 +416,14 @@ void subAppliquerBilan(const BilanEcriture& bilan)
     oublierJournal(journalRendezvous, tabRendezvous);
     if (!cles.vide())
         signalerChangement(cles);
+    return retour;
+}
+
+void subReprendreBilan(RetourBilan&& retour)
+{
+    reprendreJournal(journalContact, std::move(retour.contact), tabContact, lignesContact, retour.lignesContact);
+    reprendreJournal(journalRendezvous, std::move(retour.rendezvous), tabRendezvous, lignesRendezvous,
+                     retour.lignesRendezvous);
 }
 
 void subEcrireContact(Requete& ligne, int slot)

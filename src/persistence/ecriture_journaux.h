@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "store/journal.h"
 
 // Writing this run's journals into a database: the save writes them into
 // bdd.mdb, the recovery file into a copy. A change or a delete reaches
@@ -72,11 +73,30 @@ void exigerTables(platform::Base& base);
 // that was read.
 BilanEcriture subEcrireJournaux(platform::Base& base);
 
-// After the transaction holding that write was committed: the keys go into
-// the records, links to contacts added this run become keys, each written
-// row's fingerprint is kept and the journals are emptied, so the next save
-// writes only what changes from now on.
-void subAppliquerBilan(const BilanEcriture& bilan);
+// What memory gives back when a write it already took is not committed
+// after all: the journals that write replayed and the rows its records had
+// before it.
+struct RetourBilan {
+    Journal contact;
+    Journal rendezvous;
+    std::vector<std::pair<int, LigneChargee>> lignesContact;
+    std::vector<std::pair<int, LigneChargee>> lignesRendezvous;
+};
+
+// Once the transaction holding that write is committed (or about to be, by
+// another thread): the keys go into the records, links to contacts added
+// this run become keys, each written row's fingerprint is kept and the
+// journals are emptied, so the next save writes only what changes from now
+// on. Returns what subReprendreBilan needs if that commit fails.
+RetourBilan subAppliquerBilan(const BilanEcriture& bilan);
+
+// That commit failed: the file holds what it held before, so the records it
+// wrote are to be written again, merged with the changes made since. Added
+// records keep the keys they were given (the next insert asks for the same
+// key: another program that took it meanwhile is a conflict), so whatever
+// names them since stays right; one deleted since is forgotten, as a record
+// added then deleted before any save.
+void subReprendreBilan(RetourBilan&& retour);
 
 bool journauxVides();
 

@@ -1,6 +1,8 @@
 #include "persistence/sauvegarde.h"
 
+#include "persistence/ecritures_annexes.h"
 #include "persistence/reprise.h"
+#include "persistence/sauvegarde_differee.h"
 #include "persistence/transfert.h"
 #include "platform/services.h"
 #include "store/changements.h"
@@ -82,6 +84,77 @@ void rafraichirSecours(Auto& a, QString* raison = nullptr)
     a.secours = nouveau;
 }
 
+// A refused automatic save: one question per refusal (Oui tries again
+// here and now), then the recovery file follows the changes and a later
+// save tries again without a word.
+void surRefus(Auto& a, ResultatTransfert r)
+{
+    a.enCours = true;
+    while (!r.reussi) {
+        if (a.enRefus || quitterSansQuestion) {
+            rafraichirSecours(a);  // one question per refusal: this one was asked
+            if (a.minuterie)
+                a.minuterie->start(DELAI_NOUVEL_ESSAI_MS);  // a lock or a full disk may pass
+            break;
+        }
+        if (platform::messageBox(questionRefus(r.raison), platform::Boutons::OuiNon, platform::Icone::Critique,
+                                 TITRE)
+            == platform::Reponse::Oui) {
+            r = essayer();
+            continue;
+        }
+        a.enRefus = true;
+        QString raison;
+        rafraichirSecours(a, &raison);
+        subAnnoncerRecuperation(a.secours, raison);
+        if (a.minuterie)
+            a.minuterie->start(DELAI_NOUVEL_ESSAI_MS);
+        break;
+    }
+    if (r.reussi) {
+        a.enRefus = false;
+        a.secours.clear();  // older than the file now: the start will not name it
+    }
+    a.enCours = false;
+}
+
+// The commit of an automatic save started by the timer has ended.
+void surFinDifferee(const ResultatTransfert& r)
+{
+    Auto& a = automatique();
+    if (a.enCours)
+        return;  // a question is open: the save that asked it rewrites these changes
+    surRefus(a, r);
+}
+
+// The timer's save: the rows are written here, the commit's wait for the
+// disk runs beside the window, which goes on taking keys.
+void sauvegarderSansAttendre()
+{
+    Auto& a = automatique();
+    if (a.enCours)
+        return;
+    if (fctSauvegardeEnCours()) {
+        // The previous commit still runs (a lock it waits for): later.
+        if (a.minuterie)
+            a.minuterie->start(DELAI_SAUVEGARDE_MS);
+        return;
+    }
+    if (a.minuterie)
+        a.minuterie->stop();
+    a.depuisPremier.invalidate();
+    if (journauxVides() && !fctAnnexesEnAttente())
+        return;
+    if (!fctBaseExiste() || fctAnnexesEnAttente()) {
+        // The synchronisation's state is validated with its own commit.
+        surRefus(a, essayer());
+        return;
+    }
+    const ResultatTransfert r = subLancerSauvegarde(&surFinDifferee);
+    if (!r.reussi)
+        surRefus(a, r);  // refused before its commit
+}
+
 void surChangement()
 {
     Auto& a = automatique();
@@ -139,7 +212,7 @@ void installerSauvegardeAuto()
     Auto& a = automatique();
     a.minuterie = new QTimer;
     a.minuterie->setSingleShot(true);
-    QObject::connect(a.minuterie, &QTimer::timeout, [] { subSauvegardeAuto(); });
+    QObject::connect(a.minuterie, &QTimer::timeout, &sauvegarderSansAttendre);
     a.ecoute = QObject::connect(&changements(), &Changements::changementFait, [](const Changement& c) {
         // What the file gave or holds already needs no save.
         if (c.origine != Origine::SauvegardeAuto && c.origine != Origine::Chargement)
@@ -166,34 +239,12 @@ bool subSauvegardeAuto()
     if (a.minuterie)
         a.minuterie->stop();
     a.depuisPremier.invalidate();
-    if (journauxVides())
+    // A commit of the timer's save may still run: its outcome first.
+    ResultatTransfert r = subAttendreSauvegarde();
+    if (r.reussi && journauxVides())
         return true;
-    a.enCours = true;
-    for (;;) {
-        const ResultatTransfert r = essayer();
-        if (r.reussi) {
-            a.enRefus = false;
-            a.secours.clear();  // older than the file now: the start will not name it
-            break;
-        }
-        if (a.enRefus || quitterSansQuestion) {
-            rafraichirSecours(a);  // one question per refusal: this one was asked
-            if (a.minuterie)
-                a.minuterie->start(DELAI_NOUVEL_ESSAI_MS);  // a lock or a full disk may pass
-            break;
-        }
-        if (platform::messageBox(questionRefus(r.raison), platform::Boutons::OuiNon, platform::Icone::Critique,
-                                 TITRE)
-            == platform::Reponse::Oui)
-            continue;
-        a.enRefus = true;
-        QString raison;
-        rafraichirSecours(a, &raison);
-        subAnnoncerRecuperation(a.secours, raison);
-        if (a.minuterie)
-            a.minuterie->start(DELAI_NOUVEL_ESSAI_MS);
-        break;
-    }
-    a.enCours = false;
+    if (r.reussi || a.enRefus)
+        r = essayer();
+    surRefus(a, r);
     return journauxVides();
 }

@@ -7,6 +7,7 @@
 #include "persistence/raison_erreur.h"
 #include "persistence/reprise.h"
 #include "persistence/requetes.h"
+#include "persistence/sauvegarde_differee.h"
 #include "platform/database.h"
 #include "platform/services.h"
 #include "store/changements.h"
@@ -26,8 +27,6 @@ using platform::Requete;
 using platform::Transaction;
 
 namespace {
-
-constexpr int DELAI_VERROU_MS = 3000;
 
 // Ends the program the way a missing file does: message, tray icon and hook
 // removed, immediate end with nothing written.
@@ -180,6 +179,9 @@ ResultatTransfert charger()
 
 ResultatTransfert sauvegarder()
 {
+    // A failed commit of the automatic save gave its changes back: this
+    // save writes them with the rest.
+    subAttendreSauvegarde();
     if (!fctBaseExiste())
         subFinBaseManquante(true);
     if (journauxVides() && !fctAnnexesEnAttente())

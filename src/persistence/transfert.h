@@ -7,11 +7,6 @@
 
 // Moving the tables between bdd.mdb and memory.
 
-struct ResultatTransfert {
-    bool reussi = true;
-    QString raison;  // why the database refused, in French, when it did
-};
-
 inline const QString MSG_ERREUR_OUVERTURE =
     QStringLiteral("Une erreur est survenue lors de l'ouverture de la base de donnée !");
 inline const QString MSG_ERREUR_FERMETURE =
@@ -31,5 +26,6 @@ bool fctBaseExiste();
 // program after its message. True: writes the journals back in one
 // transaction; a refused save leaves the file and the records as they were
 // and says why. A save may run any number of times in a run: each writes
-// what changed since the last one committed.
+// what changed since the last one committed (it first waits for the
+// automatic save's commit if one runs).
 ResultatTransfert subTransfert(bool sauvegarde);

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -209,9 +210,16 @@ void Requete::reinitialiser()
 
 void Requete::lierTexte(int index, const QString& valeur)
 {
-    const QByteArray utf8 = valeur.toUtf8();
-    const int rc = sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                                     SQLITE_TRANSIENT);
+    // The UTF-8 is made straight into memory the engine takes over, rather
+    // than into a buffer it would copy again: a save binds thousands.
+    char* octets = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(valeur.size()) * 3 + 1));
+    if (!octets)
+        echec(SQLITE_NOMEM);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* const fin = utf8.appendToBuffer(octets, valeur);
+    // The engine frees the text itself, on failure too.
+    const int rc = sqlite3_bind_text64(stmt_, index, octets, static_cast<sqlite3_uint64>(fin - octets), sqlite3_free,
+                                       SQLITE_UTF8);
     if (rc != SQLITE_OK)
         echec(rc);
 }

@@ -6,7 +6,11 @@
 // each of one more contact changed and one more appointment added (contact
 // k's note and appointment "auto k" in the k-th save); "pret" before the
 // first, "fini" after the last.
+// corvane_essai_sauvegarde FOLDER differee: the same changes, saved as the
+// timer saves (the commit on its own thread) while the next changes go on;
+// "fini" once the last commit is known to have ended.
 #include "persistence/sauvegarde.h"
+#include "persistence/sauvegarde_differee.h"
 #include "persistence/transfert.h"
 #include "store/operations.h"
 #include "platform/services.h"
@@ -14,14 +18,16 @@
 #include "store/state.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "auto") == 0)) {
-        std::fprintf(stderr, "usage: corvane_essai_sauvegarde FOLDER [auto]\n");
+    if (argc != 2 && !(argc == 3 && (std::strcmp(argv[2], "auto") == 0 || std::strcmp(argv[2], "differee") == 0))) {
+        std::fprintf(stderr, "usage: corvane_essai_sauvegarde FOLDER [auto|differee]\n");
         return 2;
     }
     const QString dossier = QString::fromLocal8Bit(argv[1]);
@@ -33,6 +39,13 @@ int main(int argc, char** argv)
     strAujourdhui = QStringLiteral("01/01/2004");
     subTransfert(false);
     if (argc == 3) {
+        const bool differee = std::strcmp(argv[2], "differee") == 0;
+        const auto refus = [](const ResultatTransfert& r) {
+            if (r.reussi)
+                return;
+            std::printf("refus\n");
+            std::exit(1);
+        };
         std::printf("pret\n");
         std::fflush(stdout);
         for (int k = 1; k <= 300 && k <= dernierContact; ++k) {
@@ -44,12 +57,23 @@ int main(int argc, char** argv)
             rv.Heure_debut = QStringLiteral("08:00");
             rv.Titre = QStringLiteral("auto %1").arg(k);
             fctAjouterRendezvous(rv);
-            if (!subSauvegardeAuto()) {
+            if (differee) {
+                if (!fctSauvegardeEnCours())
+                    refus(subLancerSauvegarde(refus));
+                QCoreApplication::processEvents();  // takes the commits that ended
+                QThread::msleep(3);                  // the next key a few milliseconds later
+            } else if (!subSauvegardeAuto()) {
                 std::printf("refus\n");
                 return 1;
             }
         }
+        while (differee && (fctSauvegardeEnCours() || !journauxVides())) {
+            if (!fctSauvegardeEnCours())
+                refus(subLancerSauvegarde(refus));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
         std::printf("fini\n");
+        std::fflush(stdout);
         return 0;
     }
     for (int k = 1; k <= dernierContact; ++k) {

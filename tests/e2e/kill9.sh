@@ -69,21 +69,51 @@ for i in $(seq 1 "$N"); do
 done
 pass "$N kills spread over the save: $before left the file as before, $after as after, none in between"
 
-# The automatic saves: 300 in a row, each one change and one add.
-measure auto
-echo "300 automatic saves take about $(( T / 1000000 )) ms"
-seen=""
-for i in $(seq 1 "$N"); do
-  run_once "$(instant "$i")" auto
-  db="$WORK/run/bdd.mdb"
-  [ "$(sql "$db" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check failed after automatic-save kill $i"
+# The automatic saves: 300 in a row, each one change and one add. The file
+# must hold the first k of them whole (sets changed for the caller).
+check_prefix() {
+  local db="$WORK/run/bdd.mdb" what=$1
+  [ "$(sql "$db" 'PRAGMA integrity_check')" = ok ] || fail "integrity_check failed after $what"
   changed=$(sql "$db" "SELECT count(*) FROM contact WHERE Note LIKE 'auto %'")
   last=$(sql "$db" "SELECT coalesce(max(Id_contact), 0) FROM contact WHERE Note LIKE 'auto %'")
   added=$(sql "$db" "SELECT count(*) FROM rendezvous WHERE Titre LIKE 'auto %'")
   ids=$(sql "$db" "SELECT count(*) FROM rendezvous_identite i JOIN rendezvous r ON r.Id_rendezvous = i.Id WHERE r.Titre LIKE 'auto %'")
   [ "$changed" = "$last" ] && [ "$added" = "$changed" ] && [ "$ids" = "$added" ] \
-    || fail "automatic-save kill $i left a partial save: $changed changed (last $last), $added added, $ids identities"
-  seen="$seen $changed"
-done
+    || fail "$what left a partial save: $changed changed (last $last), $added added, $ids identities"
+}
+
+# Kills spread over runs of MODE, each leaving whole saves only: sets seen.
+kill_loop() {
+  local mode=$1 what=$2
+  seen=""
+  for i in $(seq 1 "$N"); do
+    run_once "$(instant "$i")" "$mode"
+    check_prefix "$what kill $i"
+    seen="$seen $changed"
+  done
+}
+measure auto
+echo "300 automatic saves take about $(( T / 1000000 )) ms"
+kill_loop auto automatic-save
 pass "$N kills spread over 300 automatic saves: each left whole saves only (saves kept:$seen)"
-echo "2 passed, 0 failed"
+# The timer's saves, whose commits run beside the changes that go on: a kill
+# at any instant leaves whole saves only, and once the last commit is known
+# to have ended, a kill right then finds every change in the file.
+measure differee
+echo "300 changes saved beside them take about $(( T / 1000000 )) ms"
+kill_loop differee background-commit
+for i in 1 2 3; do
+  cp "$BASE" "$WORK/run/bdd.mdb"
+  rm -f "$WORK/run/bdd.mdb-journal"
+  coproc ESSAI { exec "$TOOL" "$WORK/run" differee 2>/dev/null; }
+  pid=$ESSAI_PID
+  line=""
+  while [ "$line" != fini ] && read -r line <&"${ESSAI[0]}"; do :; done
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ "$line" = fini ] || fail "the background saves did not end"
+  check_prefix "kill right after the last commit ended"
+  [ "$changed" = 300 ] || fail "killed right after its last commit ended, the file holds $changed of 300 changes"
+done
+pass "$N kills spread over saves committed beside the changes left whole saves only (kept:$seen); killed as the last commit ended, all 300 were there"
+echo "3 passed, 0 failed"
