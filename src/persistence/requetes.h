@@ -21,7 +21,7 @@ void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPa
     if constexpr (std::is_same_v<Valeur, QString>) {
         if (partages && partages->partage(colonne)) {
             const std::string_view utf8 = r.texteUtf8(colonne);
-            if (!utf8.empty() && utf8.size() <= TextesPartages::LONGUEUR_MAX) {
+            if (!utf8.empty()) {
                 fiche.*Champ = partages->texte(colonne, utf8);
                 return;
             }
@@ -78,8 +78,8 @@ bool ligneChargeable(const platform::Requete& r, qint64& cle)
 // Reads the current row, whose identifier is cle, into the record. A text
 // column reads as it is (null as empty); a number column that holds no
 // number in the field's range reads as 0, and the row itself is only
-// rewritten if the user changes the record. With partages, the short texts
-// many rows repeat share one copy.
+// rewritten if the user changes the record. With partages, the texts many
+// rows repeat share one copy.
 template <const auto& Table, typename Fiche>
 void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche, TextesPartages* partages = nullptr)
 {
