@@ -18,11 +18,14 @@ template <auto Champ, typename Fiche>
 void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPartages* partages)
 {
     using Valeur = std::remove_cvref_t<decltype(fiche.*Champ)>;
-    if constexpr (std::is_same_v<Valeur, QString>) {
+    if constexpr (CHAMP_TEXTE<Valeur>) {
         if (partages && partages->partage(colonne)) {
             const std::string_view utf8 = r.texteUtf8(colonne);
             if (!utf8.empty()) {
-                fiche.*Champ = partages->texte(colonne, utf8);
+                if constexpr (std::is_same_v<Valeur, QString>)
+                    fiche.*Champ = partages->texte(colonne, utf8).texte();
+                else
+                    fiche.*Champ = partages->texte(colonne, utf8);
                 return;
             }
         }

@@ -13,7 +13,7 @@ constexpr int ESSAI = 512;
 
 } // namespace
 
-QString TextesPartages::texte(int colonne, std::string_view utf8)
+TexteCommun TextesPartages::texte(int colonne, std::string_view utf8)
 {
     Colonne& c = colonnes_[static_cast<std::size_t>(colonne)];
     ++c.lus;
@@ -21,12 +21,12 @@ QString TextesPartages::texte(int colonne, std::string_view utf8)
     const QUtf8StringView vue(utf8.data(), static_cast<qsizetype>(utf8.size()));
     const auto [it, nouveau] = c.connus.try_emplace(h);
     if (!nouveau) {
-        if (QAnyStringView::equal(it->second, vue))
+        if (QAnyStringView::equal(it->second.texte(), vue))
             return it->second;
         return vue.toString();  // another text with the same hash: read as it comes
     }
     it->second = vue.toString();
-    const QString t = it->second;
+    const TexteCommun t = it->second;
     if (c.lus >= ESSAI && c.connus.size() * 2 > static_cast<std::size_t>(c.lus)) {
         c.abandon = true;
         c.connus = {};

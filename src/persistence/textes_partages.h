@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/texte_commun.h"
+
 #include <QString>
 
 #include <array>
@@ -23,14 +25,14 @@ public:
         return colonne < static_cast<int>(colonnes_.size()) && !colonnes_[static_cast<std::size_t>(colonne)].abandon;
     }
     // The shared copy of a non-empty text.
-    QString texte(int colonne, std::string_view utf8);
+    TexteCommun texte(int colonne, std::string_view utf8);
 
 private:
     // Known texts by the hash of their UTF-8: the map keeps no copy of the
     // bytes (a long text would be held twice while the table loads), and a
     // text whose hash is already taken by another is simply not shared.
     struct Colonne {
-        std::unordered_map<std::size_t, QString> connus;
+        std::unordered_map<std::size_t, TexteCommun> connus;
         int lus = 0;
         bool abandon = false;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/texte_commun.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,10 +17,10 @@ struct Identite {
     // not show (location, alarms, attendees, extra phones...), as they came;
     // a repeating appointment's rule and a synchronised copy's extra lines
     // have their place here too.
-    QString Proprietes;
+    TexteCommun Proprietes;   // empty in most records: a pointer, nothing more
     // How an appointment repeats, lasts all day or covers several days, as
     // the text of its Horaire (store/horaire.h); empty for a plain one.
-    QString Horaire;
+    TexteCommun Horaire;
     bool operator==(const Identite&) const = default;
 };
 

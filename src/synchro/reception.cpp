@@ -86,7 +86,7 @@ QString proprietesLocales(const QString& uid, bool carte, const FichesLocales& f
 {
     if (carte) {
         const int k = fiches.contact(uid);
-        return k ? tabContact[k].identite.Proprietes : QString();
+        return k ? tabContact[k].identite.Proprietes.texte() : QString();
     }
     QString p;
     for (const int k : fiches.rendezvous(uid))
@@ -101,7 +101,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
             return;
         const Contact& v = objet.contact->record;
         if (const int k = fiches.contact(objet.uid)) {
-            fctModifierContact(k, v, &v.identite.Proprietes);
+            fctModifierContact(k, v, &v.identite.Proprietes.texte());
         } else if (const ResultatAjout a = fctAjouterContactVerifie(v); a.reussi()) {
             fiches.ajouterContact(a.slot);
         }
@@ -117,7 +117,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
         v.slotContactAjoute = fiches.contact(lu.uidContact);
         const Horaire h = fctLireTexteHoraire(v.identite.Horaire);
         if (const int k = presents.take(uidDe(lu))) {
-            fctModifierRendezvous(k, v, &h, &v.identite.Proprietes);
+            fctModifierRendezvous(k, v, &h, &v.identite.Proprietes.texte());
         } else if (const ResultatAjout a = fctAjouterRendezvous(v, &h); a.reussi()) {
             fiches.ajouterRendezvous(a.slot);
         }

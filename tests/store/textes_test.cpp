@@ -1,6 +1,9 @@
+#include "store/texte_commun.h"
 #include "store/textes.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,32 @@ TEST(Textes, ShorteningAtTheBoundaries)
     EXPECT_EQ(fctCouperDescription(d249), d249);
     EXPECT_EQ(fctCouperDescription(d250).size(), 253);
     EXPECT_EQ(fctCouperDescription(fctCouperDescription(d250)), fctCouperDescription(d250));
+}
+
+
+// A text held for many records reads back exactly as it was given, however
+// close to another one made just before (the short ones are looked for among
+// the last made), and equal short texts made in a row hold one copy.
+TEST(Textes, SharedTextsReadBackExactly)
+{
+    const QString textes[] = {
+        QStringLiteral("10:00"), QStringLiteral("10:00 "), QStringLiteral(" 10:00"), QStringLiteral("10:00"),
+        QString(), QStringLiteral(""), QStringLiteral("é"), QStringLiteral("e\u0301"), QStringLiteral("A"),
+        QStringLiteral("a"), QString(16, u'x'), QString(17, u'x'), QString(16, u'x') + u'y',
+        QStringLiteral("05/03/2004"), QStringLiteral("05/03/2004\n"), QString(1, QChar(0)), QStringLiteral("05/03/2004"),
+    };
+    std::vector<TexteCommun> faits;
+    for (const QString& t : textes) {
+        faits.emplace_back(t);
+        EXPECT_EQ(faits.back().texte(), t) << t.toStdString();
+        EXPECT_EQ(faits.back().isEmpty(), t.isEmpty());
+    }
+    EXPECT_TRUE(faits[0].partageAvec(faits[3]));
+    EXPECT_TRUE(faits[13].partageAvec(faits[16]));
+    // A change of one leaves the others that shared its text as they were.
+    faits[3] = QStringLiteral("11:00");
+    EXPECT_EQ(faits[0].texte(), QStringLiteral("10:00"));
+    EXPECT_EQ(faits[3].texte(), QStringLiteral("11:00"));
 }
 
 } // namespace
