@@ -20,9 +20,9 @@ QByteArray sqlCreation(const TableBase<Fiche>& t)
                      + (t.cleDonnee ? " INTEGER PRIMARY KEY" : " INTEGER PRIMARY KEY AUTOINCREMENT");
     for (const Colonne<Fiche>& c : t.colonnes)
         sql += QByteArray(", ") + c.nom
-               + (std::holds_alternative<QString Fiche::*>(c.champ) || std::holds_alternative<TexteCommun Fiche::*>(c.champ)
-                      ? " TEXT"
-                      : " INTEGER")
+               + (std::holds_alternative<qint16 Fiche::*>(c.champ) || std::holds_alternative<qint64 Fiche::*>(c.champ)
+                      ? " INTEGER"
+                      : " TEXT")
                + (c.unique ? " UNIQUE" : "");
     return sql + ");\n";
 }

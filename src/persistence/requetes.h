@@ -22,7 +22,7 @@ void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPa
         if (partages && partages->partage(colonne)) {
             const std::string_view utf8 = r.texteUtf8(colonne);
             if (!utf8.empty()) {
-                if constexpr (std::is_same_v<Valeur, QString>)
+                if constexpr (!std::is_same_v<Valeur, TexteCommun>)
                     fiche.*Champ = partages->texte(colonne, utf8).texte();
                 else
                     fiche.*Champ = partages->texte(colonne, utf8);

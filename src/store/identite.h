@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/texte_commun.h"
+#include "store/uid_compact.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,7 +12,7 @@
 // windows do not show. The file keeps it beside the described tables, so an
 // older Corvane still reads the file.
 struct Identite {
-    QString Uid;          // empty: none given yet; written as the one derived from the key
+    UidCompact Uid;       // empty: none given yet; written as the one derived from the key
     qint64 Modifie = 0;   // last change, milliseconds since 1970 UTC; 0 when unknown
     // The content lines an imported event or card brought that Corvane does
     // not show (location, alarms, attendees, extra phones...), as they came;
