@@ -690,7 +690,7 @@ std::optional<ErreurFichier> fctLireAgenda(const QByteArray& contenu, const QDat
             if (const char* uid = icalcomponent_get_uid(ev)) {
                 rv.identite.Uid = fctTexteStockable(QString::fromUtf8(uid)).trimmed();
                 if (modifiee)
-                    rv.identite.Uid += QStringLiteral("#") + QString::fromUtf8(icaltime_as_ical_string(
+                    rv.identite.Uid = rv.identite.Uid.texte() + QStringLiteral("#") + QString::fromUtf8(icaltime_as_ical_string(
                         icalproperty_get_recurrenceid(icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))));
             }
             // Kept as libical writes them: escaped text, lines joined by CRLF.

@@ -64,12 +64,16 @@ Rapprochement fctRapprocherRendezvous(int slot, const Rendezvous& lu)
 {
     Rendezvous v = tabRendezvous[slot];
     bool change = false;
-    for (QString Rendezvous::*champ : {&Rendezvous::Date, &Rendezvous::Heure_debut, &Rendezvous::Heure_fin,
-                                       &Rendezvous::Description})
+    const auto prendre = [&](auto Rendezvous::*champ) {
         if (differe(v.*champ, lu.*champ)) {
             v.*champ = lu.*champ;
             change = true;
         }
+    };
+    prendre(&Rendezvous::Date);
+    prendre(&Rendezvous::Heure_debut);
+    prendre(&Rendezvous::Heure_fin);
+    prendre(&Rendezvous::Description);
     if (differe(fctCouperTitre(v.Titre.trimmed()), fctCouperTitre(lu.Titre.trimmed()))) {
         v.Titre = lu.Titre;
         change = true;

@@ -76,11 +76,11 @@ namespace {
 
 // Where a field's column is in the rows sqlLecture() reads: after the key,
 // in the column list's order.
-template <typename Fiche>
-constexpr int colonne(const TableBase<Fiche>& table, QString Fiche::*champ)
+template <typename Fiche, typename Texte>
+constexpr int colonne(const TableBase<Fiche>& table, Texte Fiche::*champ)
 {
     for (std::size_t i = 0; i < table.colonnes.size(); ++i)
-        if (const auto* c = std::get_if<QString Fiche::*>(&table.colonnes[i].champ); c && *c == champ)
+        if (const auto* c = std::get_if<Texte Fiche::*>(&table.colonnes[i].champ); c && *c == champ)
             return static_cast<int>(i) + 1;
     return -1;
 }
@@ -90,7 +90,7 @@ constexpr int colonne(const TableBase<Fiche>& table, QString Fiche::*champ)
 bool fctChargerPourRecherche(QString& raison)
 {
     const auto cc = [](QString Contact::*champ) { return colonne(TABLE_CONTACT, champ); };
-    const auto cr = [](QString Rendezvous::*champ) { return colonne(TABLE_RENDEZVOUS, champ); };
+    const auto cr = [](auto Rendezvous::*champ) { return colonne(TABLE_RENDEZVOUS, champ); };
     const int nom = cc(&Contact::Nom), prenom = cc(&Contact::Prenom);
     const int date = cr(&Rendezvous::Date), debut = cr(&Rendezvous::Heure_debut), titre = cr(&Rendezvous::Titre),
               description = cr(&Rendezvous::Description);

@@ -11,7 +11,8 @@
 #include <variant>
 
 template <typename Fiche>
-using ChampColonne = std::variant<QString Fiche::*, qint16 Fiche::*, qint64 Fiche::*>;
+using ChampColonne =
+    std::variant<QString Fiche::*, TexteCommun Fiche::*, UidCompact Fiche::*, qint16 Fiche::*, qint64 Fiche::*>;
 
 template <typename Fiche>
 struct Colonne {

@@ -20,7 +20,9 @@ QByteArray sqlCreation(const TableBase<Fiche>& t)
                      + (t.cleDonnee ? " INTEGER PRIMARY KEY" : " INTEGER PRIMARY KEY AUTOINCREMENT");
     for (const Colonne<Fiche>& c : t.colonnes)
         sql += QByteArray(", ") + c.nom
-               + (std::holds_alternative<QString Fiche::*>(c.champ) ? " TEXT" : " INTEGER")
+               + (std::holds_alternative<qint16 Fiche::*>(c.champ) || std::holds_alternative<qint64 Fiche::*>(c.champ)
+                      ? " INTEGER"
+                      : " TEXT")
                + (c.unique ? " UNIQUE" : "");
     return sql + ");\n";
 }
@@ -60,7 +62,7 @@ void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fic
         const int parametre = static_cast<int>(i) + 1;
         std::visit(
             [&](auto Fiche::*champ) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
+                if constexpr (CHAMP_TEXTE<std::remove_cvref_t<decltype(fiche.*champ)>>)
                     r.lierTexte(parametre, fiche.*champ);
                 else
                     r.lierEntier(parametre, fiche.*champ);

@@ -18,11 +18,14 @@ template <auto Champ, typename Fiche>
 void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPartages* partages)
 {
     using Valeur = std::remove_cvref_t<decltype(fiche.*Champ)>;
-    if constexpr (std::is_same_v<Valeur, QString>) {
+    if constexpr (CHAMP_TEXTE<Valeur>) {
         if (partages && partages->partage(colonne)) {
             const std::string_view utf8 = r.texteUtf8(colonne);
-            if (!utf8.empty() && utf8.size() <= TextesPartages::LONGUEUR_MAX) {
-                fiche.*Champ = partages->texte(colonne, utf8);
+            if (!utf8.empty()) {
+                if constexpr (!std::is_same_v<Valeur, TexteCommun>)
+                    fiche.*Champ = partages->texte(colonne, utf8).texte();
+                else
+                    fiche.*Champ = partages->texte(colonne, utf8);
                 return;
             }
         }
@@ -78,8 +81,8 @@ bool ligneChargeable(const platform::Requete& r, qint64& cle)
 // Reads the current row, whose identifier is cle, into the record. A text
 // column reads as it is (null as empty); a number column that holds no
 // number in the field's range reads as 0, and the row itself is only
-// rewritten if the user changes the record. With partages, the short texts
-// many rows repeat share one copy.
+// rewritten if the user changes the record. With partages, the texts many
+// rows repeat share one copy.
 template <const auto& Table, typename Fiche>
 void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche, TextesPartages* partages = nullptr)
 {

@@ -1,5 +1,10 @@
 #include "persistence/textes_partages.h"
 
+#include <QAnyStringView>
+#include <QUtf8StringView>
+
+#include <functional>
+
 namespace {
 
 // After this many texts of a column, it is given up when more than half of
@@ -8,14 +13,20 @@ constexpr int ESSAI = 512;
 
 } // namespace
 
-QString TextesPartages::texte(int colonne, std::string_view utf8)
+TexteCommun TextesPartages::texte(int colonne, std::string_view utf8)
 {
     Colonne& c = colonnes_[static_cast<std::size_t>(colonne)];
     ++c.lus;
-    if (const auto it = c.connus.find(utf8); it != c.connus.end())
-        return it->second;
-    QString t = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    c.connus.emplace(std::string(utf8), t);
+    const std::size_t h = std::hash<std::string_view>{}(utf8);
+    const QUtf8StringView vue(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const auto [it, nouveau] = c.connus.try_emplace(h);
+    if (!nouveau) {
+        if (QAnyStringView::equal(it->second.texte(), vue))
+            return it->second;
+        return vue.toString();  // another text with the same hash: read as it comes
+    }
+    it->second = vue.toString();
+    const TexteCommun t = it->second;
     if (c.lus >= ESSAI && c.connus.size() * 2 > static_cast<std::size_t>(c.lus)) {
         c.abandon = true;
         c.connus = {};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/texte_commun.h"
+#include "store/uid_compact.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,16 +12,16 @@
 // windows do not show. The file keeps it beside the described tables, so an
 // older Corvane still reads the file.
 struct Identite {
-    QString Uid;          // empty: none given yet; written as the one derived from the key
+    UidCompact Uid;       // empty: none given yet; written as the one derived from the key
     qint64 Modifie = 0;   // last change, milliseconds since 1970 UTC; 0 when unknown
     // The content lines an imported event or card brought that Corvane does
     // not show (location, alarms, attendees, extra phones...), as they came;
     // a repeating appointment's rule and a synchronised copy's extra lines
     // have their place here too.
-    QString Proprietes;
+    TexteCommun Proprietes;   // empty in most records: a pointer, nothing more
     // How an appointment repeats, lasts all day or covers several days, as
     // the text of its Horaire (store/horaire.h); empty for a plain one.
-    QString Horaire;
+    TexteCommun Horaire;
     bool operator==(const Identite&) const = default;
 };
 

@@ -334,7 +334,7 @@ QString fctLigneTrouvaille(const Trouvaille& t)
         return QStringLiteral("Contact : ") + fctTexteNom(t.slot);
     const Rendezvous& rv = tabRendezvous[t.slot];
     const int heure = fctHeureRendezvous(rv);
-    const QString jour = t.date.isValid() ? fctDateTexte(t.date) : rv.Date;
+    const QString jour = t.date.isValid() ? fctDateTexte(t.date) : rv.Date.texte();
     const QString heures = heure >= 0 ? QStringLiteral("%1 h").arg(heure, 2, 10, QLatin1Char('0'))
                                       : QStringLiteral("-- h");
     return QStringLiteral("Rendez-vous : %1 %2 : %3").arg(jour, heures, rv.Titre);

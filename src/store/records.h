@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/identite.h"
+#include "store/texte_commun.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +30,11 @@ struct Contact {
 
 // One appointment of the diary.
 struct Rendezvous {
-    QString Date;         // dd/mm/yyyy
-    QString Heure_debut;  // hh:mm
-    QString Heure_fin;    // hh:mm, may be empty
+    // The day and hours, held once for every appointment that has the same
+    // (store/texte_commun.h).
+    TexteCommun Date;         // dd/mm/yyyy
+    TexteCommun Heure_debut;  // hh:mm
+    TexteCommun Heure_fin;    // hh:mm, may be empty
     QString Titre;
     QString Description;
     qint16 Priorite = 0;  // 0 Faible, 1 Moyenne, 2 Haute

@@ -54,7 +54,7 @@ QByteArray empreinteRendezvous(std::vector<RendezvousLie> parties)
                                      fin.isValid() ? fin.toString(Qt::ISODate) : QString(),
                                      fctCouperTitre(rv.Titre.trimmed()),
                                      fctCouperDescription(rv.Description.trimmed()), QString::number(rv.Priorite),
-                                     rv.identite.Horaire, p.uidContact})
+                                     rv.identite.Horaire.texte(), p.uidContact})
             ajouter(h, champ);
     }
     return h.result();

@@ -53,14 +53,14 @@ std::optional<ObjetRecu> lireObjet(const QByteArray& donnees, bool carte, const 
     for (echange::Lu<Rendezvous>& lu : lecture.rendezvous) {
         if (lu.record.identite.Uid.isEmpty())
             lu.record.identite.Uid = nomParDefaut;
-        else if (lu.record.identite.Uid.startsWith(u'#'))
-            lu.record.identite.Uid.prepend(nomParDefaut);
+        else if (const QString uid = lu.record.identite.Uid; uid.startsWith(u'#'))
+            lu.record.identite.Uid = nomParDefaut + uid;
         if (objet.uid.isEmpty())
             objet.uid = uidObjet(lu.record.identite.Uid);
         if (!lu.ignore.isEmpty() || lu.record.Titre.trimmed().isEmpty())
             continue;
         // The series first: it carries the rule.
-        if (lu.record.identite.Uid.contains(u'#'))
+        if (lu.record.identite.Uid.texte().contains(u'#'))
             objet.rendezvous.push_back(lu);
         else
             objet.rendezvous.insert(objet.rendezvous.begin(), lu);
@@ -86,7 +86,7 @@ QString proprietesLocales(const QString& uid, bool carte, const FichesLocales& f
 {
     if (carte) {
         const int k = fiches.contact(uid);
-        return k ? tabContact[k].identite.Proprietes : QString();
+        return k ? tabContact[k].identite.Proprietes.texte() : QString();
     }
     QString p;
     for (const int k : fiches.rendezvous(uid))
@@ -101,7 +101,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
             return;
         const Contact& v = objet.contact->record;
         if (const int k = fiches.contact(objet.uid)) {
-            fctModifierContact(k, v, &v.identite.Proprietes);
+            fctModifierContact(k, v, &v.identite.Proprietes.texte());
         } else if (const ResultatAjout a = fctAjouterContactVerifie(v); a.reussi()) {
             fiches.ajouterContact(a.slot);
         }
@@ -117,7 +117,7 @@ void appliquerObjet(const ObjetRecu& objet, FichesLocales& fiches)
         v.slotContactAjoute = fiches.contact(lu.uidContact);
         const Horaire h = fctLireTexteHoraire(v.identite.Horaire);
         if (const int k = presents.take(uidDe(lu))) {
-            fctModifierRendezvous(k, v, &h, &v.identite.Proprietes);
+            fctModifierRendezvous(k, v, &h, &v.identite.Proprietes.texte());
         } else if (const ResultatAjout a = fctAjouterRendezvous(v, &h); a.reussi()) {
             fiches.ajouterRendezvous(a.slot);
         }
@@ -148,7 +148,7 @@ void copierEnConflit(const QString& uid, bool carte, FichesLocales& fiches)
             return;
         Contact copie = tabContact[k];
         copie.Nom = marque(copie.Nom);
-        copie.identite = Identite{nouvel, 0, copie.identite.Proprietes, {}};
+        copie.identite = Identite{UidCompact(nouvel), 0, copie.identite.Proprietes, {}};
         if (const ResultatAjout a = fctAjouterContactVerifie(copie); a.reussi())
             fiches.ajouterContact(a.slot);
         return;
@@ -157,7 +157,7 @@ void copierEnConflit(const QString& uid, bool carte, FichesLocales& fiches)
         Rendezvous copie = tabRendezvous[k];
         const QString propre = fctUidRendezvous(k);
         const qsizetype diese = propre.indexOf(u'#');
-        copie.identite = Identite{diese > 0 ? nouvel + propre.mid(diese) : nouvel, 0, copie.identite.Proprietes,
+        copie.identite = Identite{UidCompact(diese > 0 ? nouvel + propre.mid(diese) : nouvel), 0, copie.identite.Proprietes,
                                   copie.identite.Horaire};
         copie.Titre = marque(copie.Titre);
         copie.Id_contact = 0;

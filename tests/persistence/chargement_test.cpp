@@ -191,4 +191,34 @@ TEST_F(ChargementTest, ExtraColumnsAndTablesAreIgnored)
     EXPECT_TRUE(messages.empty());
 }
 
+// The texts many rows repeat are read once and shared, whatever their
+// length; each row still reads exactly what it holds, among rows that repeat
+// a text, rows whose text is new, empty and null.
+TEST_F(ChargementTest, RepeatedTextsShareOneCopyAndEachRowReadsItsOwn)
+{
+    const QString longue = QStringLiteral("Préparer le compte rendu, apporter les devis signés. ").repeated(8);
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1500)"
+                       " INSERT INTO rendezvous (Date, Heure_debut, Heure_fin, Titre, Description, Priorite)"
+                       " SELECT printf('%02d/03/2004', 1 + i % 3), printf('%02d:00', i % 2),"
+                       " CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE '12:00' END, 'rdv ' || i,"
+                       " CASE WHEN i % 7 = 0 THEN 'seul ' || i WHEN i % 11 = 0 THEN NULL ELSE %1 END, 1 FROM n")
+            .arg(echapper(longue)));
+    subTransfert(false);
+    ASSERT_EQ(dernierRendezvous, 1500);
+    for (int i = 1; i <= 1500; ++i) {
+        const Rendezvous& rv = tabRendezvous[i];
+        EXPECT_EQ(rv.Date, QStringLiteral("%1/03/2004").arg(1 + i % 3, 2, 10, QLatin1Char('0'))) << i;
+        EXPECT_EQ(rv.Heure_debut, QStringLiteral("%1:00").arg(i % 2, 2, 10, QLatin1Char('0'))) << i;
+        EXPECT_EQ(rv.Heure_fin, i % 4 < 2 ? QString() : QStringLiteral("12:00")) << i;
+        EXPECT_EQ(rv.Titre, QStringLiteral("rdv %1").arg(i)) << i;
+        EXPECT_EQ(rv.Description, i % 7 == 0    ? QStringLiteral("seul %1").arg(i)
+                                  : i % 11 == 0 ? QString()
+                                                : longue)
+            << i;
+    }
+    EXPECT_TRUE(tabRendezvous[1].Date.partageAvec(tabRendezvous[1498].Date));
+    EXPECT_TRUE(tabRendezvous[2].Heure_debut.partageAvec(tabRendezvous[1500].Heure_debut));
+    EXPECT_EQ(tabRendezvous[1].Description.constData(), tabRendezvous[1499].Description.constData());
+}
+
 } // namespace

@@ -163,7 +163,7 @@ void remplir(const TableBase<Fiche>& t, Fiche& fiche)
     for (const Colonne<Fiche>& c : t.colonnes) {
         ++n;
         std::visit([&](auto Fiche::*champ) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
+            if constexpr (CHAMP_TEXTE<std::remove_cvref_t<decltype(fiche.*champ)>>)
                 fiche.*champ = QStringLiteral("%1 é%2").arg(QLatin1String(c.nom)).arg(n);
             else
                 fiche.*champ = n;
@@ -175,8 +175,8 @@ template <typename Fiche>
 QString valeur(const Colonne<Fiche>& c, const Fiche& fiche)
 {
     return std::visit([&](auto Fiche::*champ) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, QString>)
-            return fiche.*champ;
+        if constexpr (CHAMP_TEXTE<std::remove_cvref_t<decltype(fiche.*champ)>>)
+            return QString(fiche.*champ);
         else
             return QString::number(fiche.*champ);
     }, c.champ);

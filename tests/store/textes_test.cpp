@@ -1,6 +1,11 @@
+#include "store/identite.h"
+#include "store/texte_commun.h"
+#include "store/uid_compact.h"
 #include "store/textes.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,67 @@ TEST(Textes, ShorteningAtTheBoundaries)
     EXPECT_EQ(fctCouperDescription(d249), d249);
     EXPECT_EQ(fctCouperDescription(d250).size(), 253);
     EXPECT_EQ(fctCouperDescription(fctCouperDescription(d250)), fctCouperDescription(d250));
+}
+
+
+// A text held for many records reads back exactly as it was given, however
+// close to another one made just before (the short ones are looked for among
+// the last made), and equal short texts made in a row hold one copy.
+TEST(Textes, SharedTextsReadBackExactly)
+{
+    const QString textes[] = {
+        QStringLiteral("10:00"), QStringLiteral("10:00 "), QStringLiteral(" 10:00"), QStringLiteral("10:00"),
+        QString(), QStringLiteral(""), QStringLiteral("é"), QStringLiteral("e\u0301"), QStringLiteral("A"),
+        QStringLiteral("a"), QString(16, u'x'), QString(17, u'x'), QString(16, u'x') + u'y',
+        QStringLiteral("05/03/2004"), QStringLiteral("05/03/2004\n"), QString(1, QChar(0)), QStringLiteral("05/03/2004"),
+    };
+    std::vector<TexteCommun> faits;
+    for (const QString& t : textes) {
+        faits.emplace_back(t);
+        EXPECT_EQ(faits.back().texte(), t) << t.toStdString();
+        EXPECT_EQ(faits.back().isEmpty(), t.isEmpty());
+    }
+    EXPECT_TRUE(faits[0].partageAvec(faits[3]));
+    EXPECT_TRUE(faits[13].partageAvec(faits[16]));
+    // A change of one leaves the others that shared its text as they were.
+    faits[3] = QStringLiteral("11:00");
+    EXPECT_EQ(faits[0].texte(), QStringLiteral("10:00"));
+    EXPECT_EQ(faits[3].texte(), QStringLiteral("11:00"));
+}
+
+// Every shape of UID reads back as the very text it came as: only the
+// lower-case "urn:uuid:" form this program gives is kept as a UUID's bytes,
+// and two UIDs are equal only when their texts are.
+TEST(Textes, UidsReadBackExactlyWhateverTheirShape)
+{
+    const QString nouveau = fctNouvelUid();
+    const QString derive = fctUidDerive("rendezvous", 12);
+    const QString chiffres = derive.mid(9);
+    const struct { QString uid; bool compact; } cas[] = {
+        {nouveau, true},
+        {derive, true},
+        {QStringLiteral("urn:uuid:") + chiffres.toUpper(), false},
+        {QStringLiteral("URN:UUID:") + chiffres, false},
+        {chiffres, false},
+        {QStringLiteral("urn:uuid:{") + chiffres + u'}', false},
+        {QStringLiteral("urn:uuid:00000000-0000-0000-0000-000000000000"), false},
+        {QStringLiteral("urn:uuid:") + chiffres.left(35) + u'g', false},
+        {QStringLiteral("urn:uuid:") + chiffres.left(8) + u' ' + chiffres.mid(9), false},
+        {derive + QStringLiteral("#20040305T100000Z"), false},
+        {QStringLiteral(" ") + derive, false},
+        {QStringLiteral("040000008200E00074C5B7101A82E008@google.com"), false},
+        {QStringLiteral("é"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cas) {
+        const UidCompact u(c.uid);
+        EXPECT_EQ(u.texte(), c.uid) << c.uid.toStdString();
+        EXPECT_EQ(u.estCompact(), c.compact) << c.uid.toStdString();
+        EXPECT_EQ(u.isEmpty(), c.uid.isEmpty());
+        for (const auto& autre : cas)
+            EXPECT_EQ(u == UidCompact(autre.uid), c.uid == autre.uid) << c.uid.toStdString() << " / "
+                                                                      << autre.uid.toStdString();
+    }
 }
 
 } // namespace
