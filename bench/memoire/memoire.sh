@@ -39,6 +39,19 @@ sql "$GRAND/bdd.mdb" "BEGIN;
 vide=$(mesurer "$VIDE")
 grand=$(mesurer "$GRAND")
 fichier=$(stat -c %s "$GRAND/bdd.mdb")
+
+# The same diary as this program leaves it once every record has been
+# written by it: an identity row with a random UUID and a time of change for
+# each (the first start above brought the file to this version).
+uuid_sql="'urn:uuid:' || lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2)
+          || '-a' || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))"
+sql "$GRAND/bdd.mdb" "BEGIN;
+  INSERT OR REPLACE INTO contact_identite (Id, Uid, Modifie) SELECT Id_contact, $uuid_sql, 1765000000000 FROM contact;
+  INSERT OR REPLACE INTO rendezvous_identite (Id, Uid, Modifie) SELECT Id_rendezvous, $uuid_sql, 1765000000000 FROM rendezvous;
+  COMMIT;"
+identites=$(mesurer "$GRAND")
+
 echo "empty diary:                          ${vide} kB resident"
 echo "20 000 contacts + 100 000 appointments: ${grand} kB resident (file $(( fichier / 1024 )) kB)"
 echo "per record: $(( (grand - vide) * 1024 / 120000 )) bytes (target <= 250)"
+echo "with an identity row for every record: ${identites} kB resident, $(( (identites - vide) * 1024 / 120000 )) bytes per record"

@@ -89,7 +89,7 @@ void subRemplirAgenda()
                 l.fleche = true;
                 continue;
             }
-            l.titre = !sansHeure   ? rv.Titre
+            l.titre = !sansHeure   ? rv.Titre.texte()
                       : o.journee ? QStringLiteral("Journée : ") + rv.Titre
                                   : QStringLiteral("Suite : ") + rv.Titre;
             l.tag = QString::number(o.slot);

@@ -7,7 +7,7 @@
 
 // The contact's fields in the order of the entry panel's boxes
 // (txtFContact_Text[0..12]): a field the panel shows is one line here.
-inline constexpr std::array<QString Contact::*, 13> CHAMPS_PANNEAU_CONTACT = {
+inline constexpr std::array<TexteCompact Contact::*, 13> CHAMPS_PANNEAU_CONTACT = {
     &Contact::Societe, &Contact::Nom,       &Contact::Prenom,    &Contact::Adresse1, &Contact::Adresse2,
     &Contact::Ville,   &Contact::CP,        &Contact::Pays,      &Contact::Portable, &Contact::Telephone,
     &Contact::Telecopie, &Contact::Email,   &Contact::Note,

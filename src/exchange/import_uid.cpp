@@ -46,7 +46,7 @@ Rapprochement fctRapprocherContact(int slot, const Contact& lu)
                             &Contact::Telecopie, &Contact::Societe, &Contact::Portable, &Contact::Email,
                             &Contact::Note};
     bool change = false;
-    for (QString Contact::*champ : champs)
+    for (TexteCompact Contact::*champ : champs)
         if (differe(v.*champ, lu.*champ)) {
             v.*champ = lu.*champ;
             change = true;

@@ -89,7 +89,7 @@ constexpr int colonne(const TableBase<Fiche>& table, Texte Fiche::*champ)
 
 bool fctChargerPourRecherche(QString& raison)
 {
-    const auto cc = [](QString Contact::*champ) { return colonne(TABLE_CONTACT, champ); };
+    const auto cc = [](TexteCompact Contact::*champ) { return colonne(TABLE_CONTACT, champ); };
     const auto cr = [](auto Rendezvous::*champ) { return colonne(TABLE_RENDEZVOUS, champ); };
     const int nom = cc(&Contact::Nom), prenom = cc(&Contact::Prenom);
     const int date = cr(&Rendezvous::Date), debut = cr(&Rendezvous::Heure_debut), titre = cr(&Rendezvous::Titre),
@@ -117,8 +117,8 @@ bool fctChargerPourRecherche(QString& raison)
                 continue;
             Contact& contact = tabContact[++dernierContact];
             contact.Id_contact = cle;
-            contact.Nom = c.texte(nom);
-            contact.Prenom = c.texte(prenom);
+            contact.Nom = TexteCompact::depuisUtf8(c.texteUtf8(nom));
+            contact.Prenom = TexteCompact::depuisUtf8(c.texteUtf8(prenom));
             slotParCle.try_emplace(cle, dernierContact);
             const auto u = [&](int i) { return c.texteUtf8(champsFiche[i]); };
             contacts.push_back(fctFicheContact(TextesContact{u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7), u(8),

@@ -179,7 +179,9 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
                 if (c.Prenom.isEmpty())
                     c.Prenom = QStringLiteral("-");
             }
-            gardees << extrairesAnciennesLignes(c.Note);
+            QString note = c.Note;
+            gardees << extrairesAnciennesLignes(note);
+            c.Note = note;
             c.identite.Proprietes = gardees.join(QStringLiteral("\r\n"));
             lecture.contacts.push_back(lu);
             return std::nullopt;
@@ -242,7 +244,7 @@ std::optional<ErreurFichier> fctLireVCard(const QByteArray& contenu, LectureVCar
             QString numero = fctTexteStockable(fctDesechapper(d.texte)).trimmed();
             if (numero.startsWith(QLatin1String("tel:")))
                 numero = numero.mid(4);
-            QString* place = l.aType("fax") ? &c.Telecopie
+            TexteCompact* place = l.aType("fax") ? &c.Telecopie
                              : l.aType("cell") || l.aType("mobile") ? &c.Portable
                                                                     : &c.Telephone;
             if (place->isEmpty())
@@ -325,10 +327,10 @@ void ecrireCarte(QByteArray& s, const Contact& c, bool vcard3)
         ligne(QStringLiteral("VERSION"), vcard3 ? QStringLiteral("3.0") : QStringLiteral("4.0"));
         ligne(QStringLiteral("UID"), fctUidPourContact(c));
         const QString complet = (c.Prenom + u' ' + c.Nom).trimmed();
-        ligne(QStringLiteral("FN"), fctEchapper(complet.isEmpty() ? c.Societe : complet));
+        ligne(QStringLiteral("FN"), fctEchapper(complet.isEmpty() ? c.Societe.texte() : complet));
         ligne(QStringLiteral("N"), fctEchapper(c.Nom) + u';' + fctEchapper(c.Prenom) + QStringLiteral(";;;"));
         siPresent(QStringLiteral("ORG"), c.Societe);
-        if (!(c.Adresse1 + c.Adresse2 + c.CP + c.Ville + c.Pays).isEmpty())
+        if (!(c.Adresse1.isEmpty() && c.Adresse2.isEmpty() && c.CP.isEmpty() && c.Ville.isEmpty() && c.Pays.isEmpty()))
             ligne(vcard3 ? QStringLiteral("ADR;TYPE=WORK") : QStringLiteral("ADR;TYPE=work"),
                   u';' + fctEchapper(c.Adresse2) + u';' + fctEchapper(c.Adresse1) + u';' + fctEchapper(c.Ville)
                       + u';' + u';' + fctEchapper(c.CP) + u';' + fctEchapper(c.Pays));

@@ -12,7 +12,7 @@
 
 template <typename Fiche>
 using ChampColonne =
-    std::variant<QString Fiche::*, TexteCommun Fiche::*, UidCompact Fiche::*, qint16 Fiche::*, qint64 Fiche::*>;
+    std::variant<QString Fiche::*, TexteCommun Fiche::*, TexteCompact Fiche::*, UidCompact Fiche::*, qint16 Fiche::*, qint64 Fiche::*>;
 
 template <typename Fiche>
 struct Colonne {

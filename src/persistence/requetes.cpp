@@ -62,7 +62,9 @@ void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fic
         const int parametre = static_cast<int>(i) + 1;
         std::visit(
             [&](auto Fiche::*champ) {
-                if constexpr (CHAMP_TEXTE<std::remove_cvref_t<decltype(fiche.*champ)>>)
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, TexteCompact>)
+                    r.lierTexteUtf8(parametre, (fiche.*champ).utf8());
+                else if constexpr (CHAMP_TEXTE<std::remove_cvref_t<decltype(fiche.*champ)>>)
                     r.lierTexte(parametre, fiche.*champ);
                 else
                     r.lierEntier(parametre, fiche.*champ);

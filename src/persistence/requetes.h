@@ -18,7 +18,12 @@ template <auto Champ, typename Fiche>
 void lireColonne(const platform::Requete& r, int colonne, Fiche& fiche, TextesPartages* partages)
 {
     using Valeur = std::remove_cvref_t<decltype(fiche.*Champ)>;
-    if constexpr (CHAMP_TEXTE<Valeur>) {
+    if constexpr (std::is_same_v<Valeur, TexteCompact>) {
+        // Kept as the file's own bytes, shared with the rows that repeat them.
+        const std::string_view utf8 = r.texteUtf8(colonne);
+        fiche.*Champ = partages && partages->partage(colonne) && !utf8.empty() ? partages->compact(colonne, utf8)
+                                                                               : TexteCompact::depuisUtf8(utf8);
+    } else if constexpr (CHAMP_TEXTE<Valeur>) {
         if (partages && partages->partage(colonne)) {
             const std::string_view utf8 = r.texteUtf8(colonne);
             if (!utf8.empty()) {

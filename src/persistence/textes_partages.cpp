@@ -27,9 +27,29 @@ TexteCommun TextesPartages::texte(int colonne, std::string_view utf8)
     }
     it->second = vue.toString();
     const TexteCommun t = it->second;
-    if (c.lus >= ESSAI && c.connus.size() * 2 > static_cast<std::size_t>(c.lus)) {
+    compter(c, c.connus.size());
+    return t;
+}
+
+TexteCompact TextesPartages::compact(int colonne, std::string_view utf8)
+{
+    Colonne& c = colonnes_[static_cast<std::size_t>(colonne)];
+    ++c.lus;
+    const std::size_t h = std::hash<std::string_view>{}(utf8);
+    const auto [it, nouveau] = c.connusCompacts.try_emplace(h);
+    if (!nouveau)
+        return it->second.utf8() == utf8 ? it->second : TexteCompact::depuisUtf8(utf8);
+    it->second = TexteCompact::depuisUtf8(utf8);
+    const TexteCompact t = it->second;
+    compter(c, c.connusCompacts.size());
+    return t;
+}
+
+void TextesPartages::compter(Colonne& c, std::size_t nbConnus)
+{
+    if (c.lus >= ESSAI && nbConnus * 2 > static_cast<std::size_t>(c.lus)) {
         c.abandon = true;
         c.connus = {};
+        c.connusCompacts = {};
     }
-    return t;
 }

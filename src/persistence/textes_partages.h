@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/texte_commun.h"
+#include "store/texte_compact.h"
 
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     }
     // The shared copy of a non-empty text.
     TexteCommun texte(int colonne, std::string_view utf8);
+    // The same for a column kept in UTF-8 (store/texte_compact.h).
+    TexteCompact compact(int colonne, std::string_view utf8);
 
 private:
     // Known texts by the hash of their UTF-8: the map keeps no copy of the
@@ -33,8 +36,11 @@ private:
     // text whose hash is already taken by another is simply not shared.
     struct Colonne {
         std::unordered_map<std::size_t, TexteCommun> connus;
+        std::unordered_map<std::size_t, TexteCompact> connusCompacts;
         int lus = 0;
         bool abandon = false;
     };
+    // Counts a text read and gives the column up when it is not worth it.
+    void compter(Colonne& c, std::size_t nbConnus);
     std::array<Colonne, 16> colonnes_;
 };

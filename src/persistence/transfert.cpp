@@ -102,7 +102,9 @@ void chargerRendezvous(Base& base, TextesPartages& partages)
         Rendezvous& rv = tabRendezvous[++dernierRendezvous];
         lireFiche<TABLE_RENDEZVOUS>(r, cle, rv, &partages);
         noterLigne(lignesRendezvous, dernierRendezvous, ligneLue(r, sql.nbLues));
-        rv.Titre = fctCouperTitre(rv.Titre);
+        // A title under 60 bytes of UTF-8 is under 60 characters: kept as read.
+        if (rv.Titre.utf8().size() >= 60)
+            rv.Titre = fctCouperTitre(rv.Titre);
         if (compteAujourdhui(rv, aujourdhui, heureCourante))
             ++nbRVAujourdhui;
     }

@@ -224,6 +224,14 @@ void Requete::lierTexte(int index, const QString& valeur)
         echec(rc);
 }
 
+void Requete::lierTexteUtf8(int index, std::string_view valeur)
+{
+    const int rc = sqlite3_bind_text64(stmt_, index, valeur.empty() ? "" : valeur.data(),
+                                       static_cast<sqlite3_uint64>(valeur.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        echec(rc);
+}
+
 void Requete::lierEntier(int index, qint64 valeur)
 {
     const int rc = sqlite3_bind_int64(stmt_, index, valeur);

@@ -73,6 +73,8 @@ public:
     bool suivante();
     void reinitialiser();
     void lierTexte(int index, const QString& valeur);
+    // Text already in UTF-8, bound as these very bytes (empty binds '').
+    void lierTexteUtf8(int index, std::string_view valeur);
     void lierEntier(int index, qint64 valeur);
     void lierBrute(int index, const ValeurBrute& valeur);
     void lierNul(int index);

@@ -74,7 +74,7 @@ QString fctCorpsRappel(const Annonce& a)
     // A contact added in this run is linked by its slot until the save.
     if (const int lie = fctSlotContactLie(rv); lie != 0)
         lignes << QStringLiteral("avec ") + fctTexteNom(lie).simplified();
-    const QString description = rv.Description.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString description = rv.Description.texte().section(QLatin1Char('\n'), 0, 0).trimmed();
     if (!description.isEmpty())
         lignes << (description.size() > 200 ? description.left(200) + QStringLiteral("...") : description);
     return lignes.join(QLatin1Char('\n'));

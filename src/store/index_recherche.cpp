@@ -58,9 +58,10 @@ FicheIndexee fctFicheContact(const Contact& c)
     FicheIndexee f;
     f.presente = true;
     f.listee = fctContactListe(c);
-    plierChamps<QStringView>(f, {c.Nom, c.Prenom},
-                             {c.Societe, c.Adresse1, c.Adresse2, c.CP, c.Ville, c.Pays, c.Telephone, c.Telecopie,
-                              c.Portable, c.Email, c.Note});
+    plierChamps<std::string_view>(f, {c.Nom.utf8(), c.Prenom.utf8()},
+                                  {c.Societe.utf8(), c.Adresse1.utf8(), c.Adresse2.utf8(), c.CP.utf8(),
+                                   c.Ville.utf8(), c.Pays.utf8(), c.Telephone.utf8(), c.Telecopie.utf8(),
+                                   c.Portable.utf8(), c.Email.utf8(), c.Note.utf8()});
     return f;
 }
 
@@ -83,20 +84,12 @@ FicheIndexee fctFicheRendezvous(const Rendezvous& rv, int slotContact, std::stri
     const QDate jour = fctJourRendezvous(rv);
     f.jour = jour.isValid() ? jour.toJulianDay() : 0;
     f.heure = fctHeureRendezvous(rv);
-    if (!descriptionUtf8.empty()) {
-        // The title from the table (cut as the table keeps it), the description from the database.
-        static std::string titre;
-        titre.clear();
-        plierDans(rv.Titre, titre);
-        plierChamps<std::string_view>(f, {titre}, {descriptionUtf8});
-    } else {
-        plierChamps<QStringView>(f, {rv.Titre}, {rv.Description});
-    }
+    // The description as the database holds it when it is given (the
+    // record may keep it cut).
+    plierChamps<std::string_view>(f, {rv.Titre.utf8()},
+                                  {descriptionUtf8.empty() ? rv.Description.utf8() : descriptionUtf8});
     return f;
 }
-
-namespace {
-} // namespace
 
 std::vector<FicheIndexee>& IndexRecherche::fiches(TableIndexee table)
 {

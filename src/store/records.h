@@ -2,25 +2,27 @@
 
 #include "store/identite.h"
 #include "store/texte_commun.h"
+#include "store/texte_compact.h"
 
 #include <QString>
 #include <QtGlobal>
 
-// One contact of the address book.
+// One contact of the address book. Its texts are held as the file holds
+// them (store/texte_compact.h).
 struct Contact {
-    QString Nom;
-    QString Prenom;
-    QString Adresse1;
-    QString Adresse2;
-    QString CP;
-    QString Ville;
-    QString Pays;
-    QString Telephone;
-    QString Telecopie;
-    QString Societe;
-    QString Portable;
-    QString Email;
-    QString Note;
+    TexteCompact Nom;
+    TexteCompact Prenom;
+    TexteCompact Adresse1;
+    TexteCompact Adresse2;
+    TexteCompact CP;
+    TexteCompact Ville;
+    TexteCompact Pays;
+    TexteCompact Telephone;
+    TexteCompact Telecopie;
+    TexteCompact Societe;
+    TexteCompact Portable;
+    TexteCompact Email;
+    TexteCompact Note;
     qint64 Id_contact = 0;   // given by the database; 0 for a contact added in this run
     bool estNouveau = false;
     bool estModifie = false;
@@ -35,8 +37,8 @@ struct Rendezvous {
     TexteCommun Date;         // dd/mm/yyyy
     TexteCommun Heure_debut;  // hh:mm
     TexteCommun Heure_fin;    // hh:mm, may be empty
-    QString Titre;
-    QString Description;
+    TexteCompact Titre;
+    TexteCompact Description;
     qint16 Priorite = 0;  // 0 Faible, 1 Moyenne, 2 Haute
     qint64 Id_contact = 0;     // linked contact, 0 = none
     qint64 Id_rendezvous = 0;  // given by the database; 0 for one added in this run

@@ -64,4 +64,5 @@ private:
 // Whether a record's field holds a text: a QString, or one shared by many.
 template <typename Valeur>
 inline constexpr bool CHAMP_TEXTE = std::is_same_v<Valeur, QString> || std::is_same_v<Valeur, TexteCommun>
+                                    || std::is_same_v<Valeur, class TexteCompact>
                                     || std::is_same_v<Valeur, class UidCompact>;

@@ -29,7 +29,7 @@ QString UidCompact::texte() const
 {
     if (!d_)
         return QString();
-    if (!d_->texte.isNull())
+    if (!d_->texte.isEmpty())
         return d_->texte;
     return PREFIXE + d_->uuid.toString(QUuid::WithoutBraces);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/texte_compact.h"
+
 #include <QSharedData>
 #include <QString>
 #include <QUuid>
@@ -25,7 +27,7 @@ public:
     bool isEmpty() const { return !d_; }
     std::string toStdString() const { return texte().toStdString(); }
     // Whether it is held as a UUID's bytes (the tests look at the form).
-    bool estCompact() const { return d_ && d_->texte.isNull(); }
+    bool estCompact() const { return d_ && d_->texte.isEmpty(); }
 
     friend bool operator==(const UidCompact& a, const UidCompact& b);
     friend bool operator==(const UidCompact& a, const QString& b) { return a.texte() == b; }
@@ -34,8 +36,8 @@ public:
 
 private:
     struct Bloc : QSharedData {
-        QUuid uuid;     // when the text is null: the UID is "urn:uuid:" and this UUID
-        QString texte;  // any other UID, as it came
+        QUuid uuid;          // when the text is empty: the UID is "urn:uuid:" and this UUID
+        TexteCompact texte;  // any other UID, as it came
     };
     QExplicitlySharedDataPointer<Bloc> d_;
 };

@@ -113,10 +113,10 @@ TEST_F(EchangeTest, ExportThenImportIntoAnEmptyDiaryGivesTheSameRecords)
             attendu.estNouveau = true;
             Contact lu = tabContact[k];
             EXPECT_EQ(lu.Nom, attendu.Nom);
-            const QString* a[] = {&attendu.Nom, &attendu.Prenom, &attendu.Adresse1, &attendu.Adresse2, &attendu.CP,
+            const TexteCompact* a[] = {&attendu.Nom, &attendu.Prenom, &attendu.Adresse1, &attendu.Adresse2, &attendu.CP,
                                   &attendu.Ville, &attendu.Pays, &attendu.Telephone, &attendu.Telecopie,
                                   &attendu.Societe, &attendu.Portable, &attendu.Email, &attendu.Note};
-            const QString* b[] = {&lu.Nom, &lu.Prenom, &lu.Adresse1, &lu.Adresse2, &lu.CP, &lu.Ville, &lu.Pays,
+            const TexteCompact* b[] = {&lu.Nom, &lu.Prenom, &lu.Adresse1, &lu.Adresse2, &lu.CP, &lu.Ville, &lu.Pays,
                                   &lu.Telephone, &lu.Telecopie, &lu.Societe, &lu.Portable, &lu.Email, &lu.Note};
             for (int i = 0; i < 13; ++i)
                 EXPECT_EQ(*b[i], *a[i]) << "contact " << k << " field " << i << (v3 ? " (3.0)" : " (4.0)");

@@ -218,7 +218,7 @@ TEST_F(ChargementTest, RepeatedTextsShareOneCopyAndEachRowReadsItsOwn)
     }
     EXPECT_TRUE(tabRendezvous[1].Date.partageAvec(tabRendezvous[1498].Date));
     EXPECT_TRUE(tabRendezvous[2].Heure_debut.partageAvec(tabRendezvous[1500].Heure_debut));
-    EXPECT_EQ(tabRendezvous[1].Description.constData(), tabRendezvous[1499].Description.constData());
+    EXPECT_TRUE(tabRendezvous[1].Description.partageAvec(tabRendezvous[1499].Description));
 }
 
 } // namespace

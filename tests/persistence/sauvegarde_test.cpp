@@ -124,6 +124,23 @@ TEST_F(SauvegardeTest, LongTextsAreCutInTheRecordAndWrittenOnce)
     EXPECT_EQ(lignes("SELECT Titre FROM rendezvous WHERE Id_rendezvous = 2").value(0), titreCoupe);
 }
 
+// A record keeps its texts as the file's bytes: rewriting the row for a
+// change of one field writes the others back byte for byte, even a text that
+// is not valid UTF-8 (which, made into characters, would come back with
+// replacement marks), and an empty field is written as an empty text.
+TEST_F(SauvegardeTest, FieldsTheChangeLeavesAloneKeepTheFilesOwnBytes)
+{
+    sql("INSERT INTO contact (Nom, Prenom, Note, Ville) VALUES ('Martin', 'Zoé', CAST(X'41FF42C3' AS TEXT), '')");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 1);
+    tabContact[1].Nom = QStringLiteral("Martin-Dupré 😀");
+    noterModificationContact(1);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT Nom || '|' || Prenom || '|' || hex(Note) || '|' || typeof(Ville) || quote(Ville)"
+                     " || '|' || typeof(Adresse1) FROM contact"),
+              QStringList{QStringLiteral("Martin-Dupré 😀|Zoé|41FF42C3|text''|text")});
+}
+
 TEST_F(SauvegardeTest, RoundTripLoadChangeSaveLoad)
 {
     contactsEnBase({"Martin", "Durand"});

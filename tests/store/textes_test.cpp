@@ -1,5 +1,6 @@
 #include "store/identite.h"
 #include "store/texte_commun.h"
+#include "store/texte_compact.h"
 #include "store/uid_compact.h"
 #include "store/textes.h"
 
@@ -124,6 +125,34 @@ TEST(Textes, SharedTextsReadBackExactly)
     faits[3] = QStringLiteral("11:00");
     EXPECT_EQ(faits[0].texte(), QStringLiteral("10:00"));
     EXPECT_EQ(faits[3].texte(), QStringLiteral("11:00"));
+}
+
+// A record's free text reads back exactly as it was given, whatever its
+// characters and length (short ones are encoded on the stack, long ones
+// not), and a copy shares the text until one of them is given another.
+TEST(Textes, CompactTextsReadBackExactly)
+{
+    const QString textes[] = {
+        QString(), QStringLiteral("a"), QStringLiteral("Réunion de suivi"), QStringLiteral("e\u0301"),
+        QStringLiteral("😀 Œuvre à 12 €"), QString(1, QChar(0)) + u'x', QString(256, u'é'), QString(257, u'é'),
+        QString(5000, u'z') + QStringLiteral("😀"),
+    };
+    for (const QString& t : textes) {
+        const TexteCompact c(t);
+        EXPECT_EQ(c.texte(), t) << t.left(20).toStdString();
+        EXPECT_EQ(c.isEmpty(), t.isEmpty());
+        EXPECT_EQ(c.toUtf8(), t.toUtf8());
+        EXPECT_EQ(TexteCompact::depuisUtf8(c.utf8()), c);
+    }
+    TexteCompact a(QStringLiteral("Dentiste"));
+    TexteCompact b = a;
+    EXPECT_TRUE(b.partageAvec(a));
+    b += QStringLiteral(" (annulé)");
+    EXPECT_EQ(a.texte(), QStringLiteral("Dentiste"));
+    EXPECT_EQ(b.texte(), QStringLiteral("Dentiste (annulé)"));
+    b = TexteCompact();
+    EXPECT_TRUE(b.isEmpty());
+    EXPECT_EQ(a.texte(), QStringLiteral("Dentiste"));
 }
 
 // Every shape of UID reads back as the very text it came as: only the
