@@ -171,6 +171,8 @@ TEST(Textes, UidsReadBackExactlyWhateverTheirShape)
         {chiffres, false},
         {QStringLiteral("urn:uuid:{") + chiffres + u'}', false},
         {QStringLiteral("urn:uuid:00000000-0000-0000-0000-000000000000"), false},
+        // Its last eight bytes are the mark of a UID held as text.
+        {QStringLiteral("urn:uuid:12345678-1234-4234-ffff-ffffffffffff"), false},
         {QStringLiteral("urn:uuid:") + chiffres.left(35) + u'g', false},
         {QStringLiteral("urn:uuid:") + chiffres.left(8) + u' ' + chiffres.mid(9), false},
         {derive + QStringLiteral("#20040305T100000Z"), false},
@@ -184,6 +186,10 @@ TEST(Textes, UidsReadBackExactlyWhateverTheirShape)
         EXPECT_EQ(u.texte(), c.uid) << c.uid.toStdString();
         EXPECT_EQ(u.estCompact(), c.compact) << c.uid.toStdString();
         EXPECT_EQ(u.isEmpty(), c.uid.isEmpty());
+        UidCompact copie(u);
+        EXPECT_EQ(copie, u);
+        copie = UidCompact(nouveau);
+        EXPECT_EQ(u.texte(), c.uid) << "after its copy was given another";
         for (const auto& autre : cas)
             EXPECT_EQ(u == UidCompact(autre.uid), c.uid == autre.uid) << c.uid.toStdString() << " / "
                                                                       << autre.uid.toStdString();
