@@ -2,6 +2,7 @@
 
 #include "persistence/identites.h"
 #include "persistence/requetes.h"
+#include "persistence/stockage_fidele.h"
 #include "platform/database.h"
 #include "store/changements.h"
 #include "store/journal.h"
@@ -145,16 +146,24 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         return;
     const SqlTable& t = sqlDe(decrite);
     EcritureIdentite<Fiche> identites(base, decrite, compagne);
-    // Each row written is read back for its new fingerprint, by its rowid
-    // (a RETURNING clause costs more than this second look-up).
-    Requete relire = base.preparer(
-        (QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom + " WHERE rowid = ?1").constData());
-    const auto empreinte = [&](qint64 rowid) {
-        relire.lierEntier(1, rowid);
+    // Each row written gets its new fingerprint from the values bound when
+    // the table keeps them as they are; otherwise it is read back by its
+    // rowid (a RETURNING clause costs more than this second look-up).
+    const bool fidele = fctStockageFidele(base, decrite);
+    const int nbColonnes = static_cast<int>(decrite.colonnes.size());
+    std::optional<Requete> relire;
+    const auto empreinte = [&](const Requete& ecrite, qint64 rowid) {
         qint64 e = 0;
-        if (!relire.suivante() || !relire.entier(0, e))
+        if (fidele && ecrite.empreinteLiee(rowid, 1, nbColonnes, e))
+            return e;
+        if (!relire)
+            relire.emplace(base.preparer((QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom
+                                          + " WHERE rowid = ?1")
+                                             .constData()));
+        relire->lierEntier(1, rowid);
+        if (!relire->suivante() || !relire->entier(0, e))
             conflit();
-        relire.reinitialiser();
+        relire->reinitialiser();
         return e;
     };
     if (!journal.ajoute.entrees.empty()) {
@@ -180,7 +189,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
                 throw;
             }
             const qint64 rowid = base.dernierId();
-            const qint64 e = empreinte(rowid);
+            const qint64 e = empreinte(*q, rowid);
             clesAjoutees[slot] = rowid;
             ecrits.emplace_back(slot, LigneChargee{rowid, e});
             identites.ecrit(table[slot], rowid, true);
@@ -219,7 +228,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         upd.executer();
         if (base.lignesModifiees() != 1)
             conflit();  // no row is still the one that was read
-        ecrits.emplace_back(slot, LigneChargee{l.rowid, empreinte(l.rowid)});
+        ecrits.emplace_back(slot, LigneChargee{l.rowid, empreinte(upd, l.rowid)});
         identites.ecrit(rec, rec.*decrite.champCle, false);
     }
 }

@@ -1,4 +1,7 @@
 #include "persistence/colonnes.h"
+#include "persistence/ecriture_journaux.h"
+#include "persistence/requetes.h"
+#include "persistence/schema.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/operations.h"
@@ -328,6 +331,98 @@ TEST_F(SauvegardeTest, RowsAreReachedByTheirOwnRowNotByTheirIdentifierColumn)
     ASSERT_TRUE(subTransfert(true).reussi);
     EXPECT_EQ(lignes("SELECT quote(Id_contact) || ':' || Nom || ':' || coalesce(Ville, '') FROM contact ORDER BY rowid"),
               (QStringList{"1:Premier:Brest", "'3':Texte:Nantes", "40000:Lointain:Rennes"}));
+}
+
+// The fingerprint kept for each row a save writes is the one the file then
+// holds, whatever the file declares its columns as: otherwise the next save
+// of those records would be refused as a conflict, or a row changed behind
+// the program's back could pass for the one written.
+TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
+{
+    const QString contact = QStringLiteral(
+        "DROP TABLE contact; CREATE TABLE contact (Id_contact %1, Nom %2, Prenom TEXT, Adresse1 TEXT,"
+        " Adresse2 TEXT, CP %3, Ville TEXT, Pays TEXT, Telephone TEXT, Telecopie TEXT, Societe TEXT,"
+        " Portable TEXT, Email TEXT, Note TEXT)");
+    const QString rendezvous = QStringLiteral(
+        "DROP TABLE rendezvous; CREATE TABLE rendezvous (Id_rendezvous INTEGER PRIMARY KEY, Date TEXT,"
+        " Heure_debut TEXT, Heure_fin TEXT, Titre TEXT, Description TEXT, Priorite %1, Id_contact INTEGER)");
+    const struct { const char* nom; bool utf16; QString tables; } cas[] = {
+        {"the program's own file", false, {}},
+        {"a file whose texts are UTF-16", true, {}},
+        {"a postcode column that keeps numbers", false, contact.arg("INTEGER PRIMARY KEY", "TEXT", "NUMERIC")},
+        {"a name column declared as an integer", false, contact.arg("INTEGER PRIMARY KEY", "INT", "TEXT")},
+        {"columns without types", false, contact.arg("INTEGER PRIMARY KEY", "", "")},
+        {"a key that is not the row's number", false, contact.arg("INTEGER PRIMARY KEY DESC", "TEXT", "TEXT")},
+        {"a key column of any kind", false, contact.arg("", "TEXT", "TEXT")},
+        {"a priority that keeps reals", false, rendezvous.arg("REAL")},
+        {"a priority that keeps texts", false, rendezvous.arg("VARCHAR(4)")},
+    };
+    const QString colonnesContact = QString::fromUtf8(sqlDe(TABLE_CONTACT).colonnes);
+    const QString colonnesRendezvous = QString::fromUtf8(sqlDe(TABLE_RENDEZVOUS).colonnes);
+    const auto empreintesJustes = [&](const char* nom) {
+        const QStringList fichierContact = lignes("SELECT rowid || ':' || empreinte(" + colonnesContact
+                                                  + ") FROM contact ORDER BY rowid");
+        const QStringList fichierRendezvous = lignes("SELECT rowid || ':' || empreinte(" + colonnesRendezvous
+                                                     + ") FROM rendezvous ORDER BY rowid");
+        QStringList memoireContact, memoireRendezvous;
+        for (const LigneChargee& l : lignesContact)
+            if (l.rowid)
+                memoireContact << QStringLiteral("%1:%2").arg(l.rowid).arg(l.empreinte);
+        for (const LigneChargee& l : lignesRendezvous)
+            if (l.rowid)
+                memoireRendezvous << QStringLiteral("%1:%2").arg(l.rowid).arg(l.empreinte);
+        memoireContact.sort();
+        memoireRendezvous.sort();
+        EXPECT_EQ(memoireContact, fichierContact) << nom;
+        EXPECT_EQ(memoireRendezvous, fichierRendezvous) << nom;
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        strAujourdhui = QStringLiteral("05/03/2004");
+        QFile::remove(cheminBase());
+        {
+            platform::Base neuve(cheminBase(), platform::Base::Mode::Creation);
+            if (c.utf16)
+                neuve.executer("PRAGMA encoding = 'UTF-16le'");
+            neuve.executer(schemaBdd().constData());
+        }
+        if (!c.tables.isEmpty())
+            sql(c.tables);
+        sql("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'Alpha', 'P'), (2, 'Bêta', 'P');"
+            " INSERT INTO rendezvous (Date, Heure_debut, Titre, Priorite, Id_contact)"
+            " VALUES ('05/03/2004', '10:00', 'Réunion', 1, 2)");
+        subTransfert(false);
+        ASSERT_EQ(dernierContact, 2) << c.nom;
+        ASSERT_EQ(dernierRendezvous, 1) << c.nom;
+        // Twice over the same records: the second save checks the rows the
+        // first one wrote against the fingerprints it kept.
+        for (int tour = 0; tour < 2; ++tour) {
+            tabContact[1].Nom = QStringLiteral("%1").arg(1234 + tour);
+            tabContact[1].CP = QStringLiteral("6900%1").arg(tour);
+            noterModificationContact(1);
+            tabRendezvous[1].Priorite = static_cast<qint16>(2 - tour);
+            tabRendezvous[1].Titre += QStringLiteral(" ✓");
+            noterModificationRendezvous(1);
+            const int ajoute = ajouterContact(QStringLiteral("0%1").arg(tour));
+            tabContact[ajoute].CP = QStringLiteral("01000");
+            const int rv = noterAjoutRendezvous();
+            tabRendezvous[rv].Date = QStringLiteral("06/03/2004");
+            tabRendezvous[rv].Heure_debut = QStringLiteral("09:00");
+            tabRendezvous[rv].Titre = QStringLiteral("Ajouté");
+            tabRendezvous[rv].Priorite = 2;
+            tabRendezvous[rv].Id_contact = 1;
+            const ResultatTransfert r = subTransfert(true);
+            ASSERT_TRUE(r.reussi) << c.nom << " " << tour << " " << r.raison.toStdString();
+            empreintesJustes(c.nom);
+        }
+        // A row rewritten behind the program's back is still told apart.
+        sql("UPDATE contact SET Ville = 'Ailleurs' WHERE rowid = 1");
+        tabContact[1].Note = QStringLiteral("encore");
+        noterModificationContact(1);
+        const QByteArray avant = contenuBase();
+        EXPECT_EQ(subTransfert(true).raison, MSG_CONFLIT) << c.nom;
+        EXPECT_EQ(contenuBase(), avant) << c.nom;
+    }
 }
 
 TEST_F(SauvegardeTest, ALinkToAContactAddedThisRunGetsItsKey)
