@@ -79,9 +79,11 @@ public:
             return;
         if (!ecrire_)
             ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
-        Identite i = f.identite;
-        i.Uid = uid(f, cle);
-        lierFiche(*ecrire_, *compagne_, i);
+        lierFiche(*ecrire_, *compagne_, f.identite);
+        if (f.identite.Uid.isEmpty()) {
+            static const int parametreUid = parametreColonne(*compagne_, "Uid");
+            ecrire_->lierTexte(parametreUid, fctUidDerive(decrite_.nom, cle));
+        }
         ecrire_->lierEntier(nbColonnesLues(*compagne_), cle);
         ecrire_->executer();
     }
@@ -99,8 +101,9 @@ public:
         oublier_->executer();
         if (!maintenant_)
             maintenant_ = fctMaintenantUtc();  // one clock reading for the save's tombstones
-        const Tombe t{uid(f, cle), QString::fromLatin1(decrite_.nom),
-                      f.identite.Modifie ? f.identite.Modifie : maintenant_};
+        if (nomTable_.isEmpty())
+            nomTable_ = QString::fromLatin1(decrite_.nom);
+        const Tombe t{uid(f, cle), nomTable_, f.identite.Modifie ? f.identite.Modifie : maintenant_};
         lierFiche(*tombe_, TABLE_TOMBES, t);
         tombe_->executer();
     }
@@ -134,6 +137,7 @@ private:
     const TableBase<Identite>* compagne_;
     std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
     qint64 maintenant_ = 0;
+    QString nomTable_;
 };
 
 template <typename Fiche>
