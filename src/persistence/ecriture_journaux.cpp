@@ -153,7 +153,11 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
     // Each row written gets its new fingerprint from the values bound when
     // the table keeps them as they are; otherwise it is read back by its
     // rowid (a RETURNING clause costs more than this second look-up).
-    const bool fidele = fctStockageFidele(base, decrite);
+    // Asking the file how it keeps its columns costs a few statements:
+    // worth it only for a save that writes many rows.
+    constexpr size_t ECRITS_POUR_PREVOIR = 32;
+    const bool fidele = journal.ajoute.entrees.size() + journal.modifie.entrees.size() >= ECRITS_POUR_PREVOIR
+                        && fctStockageFidele(base, decrite);
     const int nbColonnes = static_cast<int>(decrite.colonnes.size());
     std::optional<Requete> relire;
     const auto empreinte = [&](const Requete& ecrite, qint64 rowid) {

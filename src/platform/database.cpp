@@ -88,6 +88,14 @@ void fonctionEmpreinte(sqlite3_context* contexte, int nb, sqlite3_value** valeur
 
 } // namespace
 
+// The engine counts every allocation for its statistics under a lock shared
+// by all connections, twice per allocation; nothing here reads those counts,
+// and a save allocates for every value it writes. Settable only before the
+// engine starts, so once, before the first connection.
+[[maybe_unused]] const bool sansComptes = [] {
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}();
+
 Base::Base(const QString& chemin, Mode mode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;

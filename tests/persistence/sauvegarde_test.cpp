@@ -360,9 +360,9 @@ TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
     const QString colonnesContact = QString::fromUtf8(sqlDe(TABLE_CONTACT).colonnes);
     const QString colonnesRendezvous = QString::fromUtf8(sqlDe(TABLE_RENDEZVOUS).colonnes);
     const auto empreintesJustes = [&](const char* nom) {
-        const QStringList fichierContact = lignes("SELECT rowid || ':' || empreinte(" + colonnesContact
+        QStringList fichierContact = lignes("SELECT rowid || ':' || empreinte(" + colonnesContact
                                                   + ") FROM contact ORDER BY rowid");
-        const QStringList fichierRendezvous = lignes("SELECT rowid || ':' || empreinte(" + colonnesRendezvous
+        QStringList fichierRendezvous = lignes("SELECT rowid || ':' || empreinte(" + colonnesRendezvous
                                                      + ") FROM rendezvous ORDER BY rowid");
         QStringList memoireContact, memoireRendezvous;
         for (const LigneChargee& l : lignesContact)
@@ -371,8 +371,8 @@ TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
         for (const LigneChargee& l : lignesRendezvous)
             if (l.rowid)
                 memoireRendezvous << QStringLiteral("%1:%2").arg(l.rowid).arg(l.empreinte);
-        memoireContact.sort();
-        memoireRendezvous.sort();
+        for (QStringList* l : {&memoireContact, &memoireRendezvous, &fichierContact, &fichierRendezvous})
+            l->sort();
         EXPECT_EQ(memoireContact, fichierContact) << nom;
         EXPECT_EQ(memoireRendezvous, fichierRendezvous) << nom;
     };
@@ -394,23 +394,27 @@ TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
         subTransfert(false);
         ASSERT_EQ(dernierContact, 2) << c.nom;
         ASSERT_EQ(dernierRendezvous, 1) << c.nom;
-        // Twice over the same records: the second save checks the rows the
-        // first one wrote against the fingerprints it kept.
-        for (int tour = 0; tour < 2; ++tour) {
+        // Three saves over the same records, each checking the rows the one
+        // before wrote against the fingerprints it kept: the first two write
+        // enough rows that the save asks how the file keeps its columns, the
+        // last one writes two rows, which are read back.
+        for (int tour = 0; tour < 3; ++tour) {
             tabContact[1].Nom = QStringLiteral("%1").arg(1234 + tour);
             tabContact[1].CP = QStringLiteral("6900%1").arg(tour);
             noterModificationContact(1);
             tabRendezvous[1].Priorite = static_cast<qint16>(2 - tour);
             tabRendezvous[1].Titre += QStringLiteral(" ✓");
             noterModificationRendezvous(1);
-            const int ajoute = ajouterContact(QStringLiteral("0%1").arg(tour));
-            tabContact[ajoute].CP = QStringLiteral("01000");
-            const int rv = noterAjoutRendezvous();
-            tabRendezvous[rv].Date = QStringLiteral("06/03/2004");
-            tabRendezvous[rv].Heure_debut = QStringLiteral("09:00");
-            tabRendezvous[rv].Titre = QStringLiteral("Ajouté");
-            tabRendezvous[rv].Priorite = 2;
-            tabRendezvous[rv].Id_contact = 1;
+            for (int n = 0; tour < 2 && n < 40; ++n) {
+                const int ajoute = ajouterContact(QStringLiteral("0%1").arg(n));
+                tabContact[ajoute].CP = QStringLiteral("01000");
+                const int rv = noterAjoutRendezvous();
+                tabRendezvous[rv].Date = QStringLiteral("06/03/2004");
+                tabRendezvous[rv].Heure_debut = QStringLiteral("09:00");
+                tabRendezvous[rv].Titre = QStringLiteral("Ajouté");
+                tabRendezvous[rv].Priorite = 2;
+                tabRendezvous[rv].Id_contact = 1;
+            }
             const ResultatTransfert r = subTransfert(true);
             ASSERT_TRUE(r.reussi) << c.nom << " " << tour << " " << r.raison.toStdString();
             empreintesJustes(c.nom);
