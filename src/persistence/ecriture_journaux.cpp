@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -283,19 +284,41 @@ void verifierLiens(Base& base)
                 it->second = k;
         }
     }
-    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
+    std::vector<LigneChargee> aVerifier;
     for (const auto& [cle, contact] : liens) {
         // A contact this save changes has its row checked by its own write,
         // in this transaction, against the same rowid and fingerprint.
         if (contact == 0 || tabContact[contact].estModifie)
             continue;
-        const LigneChargee& l = ligneChargee(lignesContact, contact);
-        q.lierEntier(1, l.rowid);
-        q.lierEntier(2, l.empreinte);
-        const bool present = q.suivante();
+        aVerifier.push_back(ligneChargee(lignesContact, contact));
+    }
+    // Checked a batch of rows at a time: one statement per row would cost
+    // several times the check itself. A batch not full repeats its last row.
+    constexpr int LOT = 32;
+    QByteArray sql = "SELECT rowid, empreinte(" + sqlDe(TABLE_CONTACT).colonnes + ") FROM contact WHERE rowid IN (";
+    for (int p = 1; p <= LOT; ++p)
+        sql += (p > 1 ? ",?" : "?") + QByteArray::number(p);
+    Requete q = base.preparer((sql + ")").constData());
+    std::vector<LigneChargee> lues;
+    for (size_t debut = 0; debut < aVerifier.size(); debut += LOT) {
+        const size_t fin = std::min(aVerifier.size(), debut + LOT);
+        for (size_t p = 0; p < LOT; ++p)
+            q.lierEntier(static_cast<int>(p) + 1, aVerifier[std::min(debut + p, fin - 1)].rowid);
+        lues.clear();
+        while (q.suivante()) {
+            LigneChargee l;
+            q.entier(0, l.rowid);
+            q.entier(1, l.empreinte);
+            lues.push_back(l);
+        }
         q.reinitialiser();
-        if (!present)
-            conflit();
+        for (size_t k = debut; k < fin; ++k) {
+            const LigneChargee& attendue = aVerifier[k];
+            if (std::none_of(lues.begin(), lues.end(), [&](const LigneChargee& l) {
+                    return l.rowid == attendue.rowid && l.empreinte == attendue.empreinte;
+                }))
+                conflit();
+        }
     }
 }
 

@@ -473,6 +473,39 @@ TEST_F(SauvegardeTest, ALinkToAContactChangedElsewhereRefusesTheSave)
     }
 }
 
+// Links to many contacts are all checked: whichever of them was changed or
+// deleted behind the program's back refuses the save.
+TEST_F(SauvegardeTest, EveryOneOfManyLinkedContactsIsChecked)
+{
+    constexpr int NOMBRE = 70;
+    const auto essayer = [&](const QString& ailleurs) {
+        resetProgramState();
+        sql(QStringLiteral("DELETE FROM contact; DELETE FROM rendezvous;"
+                           " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                           " INSERT INTO contact (Id_contact, Nom, Prenom) SELECT i, 'N' || i, 'P' FROM n")
+                .arg(NOMBRE));
+        subTransfert(false);
+        for (int cle = NOMBRE; cle >= 1; --cle) {
+            const int r = noterAjoutRendezvous();
+            tabRendezvous[r].Date = QStringLiteral("06/03/2004");
+            tabRendezvous[r].Heure_debut = QStringLiteral("14:00");
+            tabRendezvous[r].Titre = QStringLiteral("Avec %1").arg(cle);
+            tabRendezvous[r].Id_contact = cle;
+        }
+        if (!ailleurs.isEmpty())
+            sql(ailleurs);
+        return subTransfert(true).reussi;
+    };
+    for (int cle = 1; cle <= NOMBRE; ++cle) {
+        const QString ailleurs = cle % 2 ? QStringLiteral("UPDATE contact SET Note = 'x' WHERE Id_contact = %1")
+                                         : QStringLiteral("DELETE FROM contact WHERE Id_contact = %1");
+        EXPECT_FALSE(essayer(ailleurs.arg(cle))) << cle;
+        EXPECT_EQ(compter("rendezvous"), 0) << cle;
+    }
+    EXPECT_TRUE(essayer(QString()));
+    EXPECT_EQ(compter("rendezvous"), NOMBRE);
+}
+
 TEST_F(SauvegardeTest, TriggersAndViewsOfTheFileNeverAct)
 {
     contactsEnBase({"A", "B"});
