@@ -60,7 +60,7 @@ const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
 // Replays one journal: adds, then deletes, then changes. A delete or a
 // change must reach exactly the row its record was read from, still as it
 // was read; otherwise the file was changed or replaced behind our back.
-// Each row written is read back for its fingerprint.
+// Each row written gets its new fingerprint, kept for the next save.
 // The identity of each record written goes into its companion row (none
 // when the file has no sound companions); a deleted record leaves its
 // tombstone.
@@ -88,25 +88,28 @@ public:
         ecrire_->lierEntier(nbColonnesLues(*compagne_), cle);
         ecrire_->executer();
     }
+    // A deleted record's companion row goes and its tombstone is written a
+    // batch at a time (see finirSuppressions).
     void supprime(const Fiche& f)
     {
         if (!compagne_)
             return;
-        if (!oublier_) {
-            oublier_.emplace(
-                base_.preparer((QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id = ?1").constData()));
-            tombe_.emplace(base_.preparer(sqlInsertion(TABLE_TOMBES).constData()));
-        }
         const qint64 cle = f.*decrite_.champCle;
-        oublier_->lierEntier(1, cle);
-        oublier_->executer();
         if (!maintenant_)
             maintenant_ = fctMaintenantUtc();  // one clock reading for the save's tombstones
         if (nomTable_.isEmpty())
             nomTable_ = QString::fromLatin1(decrite_.nom);
-        const Tombe t{uid(f, cle), nomTable_, f.identite.Modifie ? f.identite.Modifie : maintenant_};
-        lierFiche(*tombe_, TABLE_TOMBES, t);
-        tombe_->executer();
+        supprimees_.push_back({uid(f, cle), nomTable_, f.identite.Modifie ? f.identite.Modifie : maintenant_, cle});
+        if (supprimees_.size() == LOT)
+            ecrireSuppressions();
+    }
+    // Before any change of the same table: a companion row written for a
+    // changed record must come after the removal of a deleted one's that
+    // had the same key (a file may hold a key twice).
+    void finirSuppressions()
+    {
+        if (!supprimees_.empty())
+            ecrireSuppressions();
     }
 
 private:
@@ -133,12 +136,43 @@ private:
     {
         return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
     }
+    // One statement removes a batch of companion rows, one writes their
+    // tombstones: a statement per row would cost several times the row.
+    static constexpr size_t LOT = 32;
+    void ecrireSuppressions()
+    {
+        const int n = static_cast<int>(supprimees_.size());
+        if (!oublier_) {
+            QByteArray sql = QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id IN (?1";
+            for (size_t p = 2; p <= LOT; ++p)
+                sql += ",?" + QByteArray::number(static_cast<int>(p));
+            oublier_.emplace(base_.preparer((sql + ")").constData()));
+        }
+        // A batch not full repeats its last key.
+        for (size_t p = 0; p < LOT; ++p)
+            oublier_->lierEntier(static_cast<int>(p) + 1, supprimees_[std::min(p, supprimees_.size() - 1)].Id);
+        oublier_->executer();
+        std::optional<Requete> reste;
+        if (supprimees_.size() < LOT)
+            reste.emplace(base_.preparer(sqlInsertionLot(TABLE_TOMBES, n).constData()));
+        else if (!tombes_) {
+            static const QByteArray lot = sqlInsertionLot(TABLE_TOMBES, static_cast<int>(LOT));
+            tombes_.emplace(base_.preparer(lot.constData()));
+        }
+        Requete& tombes = reste ? *reste : *tombes_;
+        const int parLigne = static_cast<int>(TABLE_TOMBES.colonnes.size());
+        for (int l = 0; l < n; ++l)
+            lierFiche(tombes, TABLE_TOMBES, supprimees_[static_cast<size_t>(l)], l * parLigne);
+        tombes.executer();
+        supprimees_.clear();
+    }
     Base& base_;
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
-    std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
+    std::optional<Requete> ecrire_, changer_, oublier_, tombes_;
     qint64 maintenant_ = 0;
     QString nomTable_;
+    std::vector<Tombe> supprimees_;  // Id: the deleted record's key
 };
 
 template <typename Fiche>
@@ -220,6 +254,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
             ecrits.emplace_back(slot, LigneChargee{});
             identites.supprime(table[slot]);
         }
+        identites.finirSuppressions();
     }
     if (journal.modifie.entrees.empty())
         return;

@@ -68,6 +68,29 @@ TEST(Identites, TheDerivedUidIsTheNameBasedUuidOfTableAndKey)
     EXPECT_EQ(fctUidDerive("rendezvous", 12), QStringLiteral("urn:uuid:cdc48573-7cd0-5774-b563-f28e877d6c20"));
 }
 
+// Many records deleted in one save: each one's companion row goes and each
+// leaves exactly one tombstone, with the UID and time it had.
+TEST_F(IdentitesTest, ManyDeletesInOneSaveLeaveOneTombstoneEach)
+{
+    creerBase();
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 75)"
+        " INSERT INTO contact (Id_contact, Nom, Prenom) SELECT i, 'N' || i, 'P' FROM n;"
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 75)"
+        " INSERT INTO contact_identite (Id, Uid, Modifie) SELECT i, 'u-' || i, i * 1000 FROM n");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 75);
+    for (int k = 1; k <= 70; ++k)
+        noterSuppressionContact(k);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT group_concat(Id) FROM (SELECT Id FROM contact_identite ORDER BY Id)"),
+              QStringList{"71,72,73,74,75"});
+    QStringList attendues;
+    for (int k = 1; k <= 70; ++k)
+        attendues << QStringLiteral("u-%1|contact|%2").arg(k).arg(k * 1000);
+    attendues.sort();
+    EXPECT_EQ(lignes("SELECT Uid || '|' || Fiche || '|' || Supprime FROM suppression ORDER BY 1"), attendues);
+}
+
 TEST_F(IdentitesTest, AnOlderFileIsCopiedThenUpgradedAndKeepsTheUidsItsExportsGave)
 {
     creerAncienne();

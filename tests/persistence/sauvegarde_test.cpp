@@ -331,6 +331,9 @@ TEST_F(SauvegardeTest, RowsAreReachedByTheirOwnRowNotByTheirIdentifierColumn)
     ASSERT_TRUE(subTransfert(true).reussi);
     EXPECT_EQ(lignes("SELECT quote(Id_contact) || ':' || Nom || ':' || coalesce(Ville, '') FROM contact ORDER BY rowid"),
               (QStringList{"1:Premier:Brest", "'3':Texte:Nantes", "40000:Lointain:Rennes"}));
+    // The deleted twin's companion row went before the changed one's was
+    // written under the same key.
+    EXPECT_EQ(lignes("SELECT Id FROM contact_identite ORDER BY Id"), (QStringList{"1", "3", "40000"}));
 }
 
 // The fingerprint kept for each row a save writes is the one the file then
