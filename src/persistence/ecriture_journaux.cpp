@@ -138,7 +138,7 @@ private:
     }
     // One statement removes a batch of companion rows, one writes their
     // tombstones: a statement per row would cost several times the row.
-    static constexpr size_t LOT = 32;
+    static constexpr size_t LOT = 16;
     void ecrireSuppressions()
     {
         const int n = static_cast<int>(supprimees_.size());
