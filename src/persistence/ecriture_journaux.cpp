@@ -327,17 +327,19 @@ void verifierLiens(Base& base)
             continue;
         aVerifier.push_back(ligneChargee(lignesContact, contact));
     }
+    if (aVerifier.empty())
+        return;
     // Checked a batch of rows at a time: one statement per row would cost
     // several times the check itself. A batch not full repeats its last row.
-    constexpr int LOT = 32;
+    const size_t lot = std::min<size_t>(32, aVerifier.size());
     QByteArray sql = "SELECT rowid, empreinte(" + sqlDe(TABLE_CONTACT).colonnes + ") FROM contact WHERE rowid IN (";
-    for (int p = 1; p <= LOT; ++p)
-        sql += (p > 1 ? ",?" : "?") + QByteArray::number(p);
+    for (size_t p = 1; p <= lot; ++p)
+        sql += (p > 1 ? ",?" : "?") + QByteArray::number(static_cast<int>(p));
     Requete q = base.preparer((sql + ")").constData());
     std::vector<LigneChargee> lues;
-    for (size_t debut = 0; debut < aVerifier.size(); debut += LOT) {
-        const size_t fin = std::min(aVerifier.size(), debut + LOT);
-        for (size_t p = 0; p < LOT; ++p)
+    for (size_t debut = 0; debut < aVerifier.size(); debut += lot) {
+        const size_t fin = std::min(aVerifier.size(), debut + lot);
+        for (size_t p = 0; p < lot; ++p)
             q.lierEntier(static_cast<int>(p) + 1, aVerifier[std::min(debut + p, fin - 1)].rowid);
         lues.clear();
         while (q.suivante()) {
