@@ -2,6 +2,7 @@
 
 #include "persistence/identites.h"
 #include "persistence/requetes.h"
+#include "persistence/stockage_fidele.h"
 #include "platform/database.h"
 #include "store/changements.h"
 #include "store/journal.h"
@@ -10,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -58,7 +60,7 @@ const LigneChargee& ligneChargee(const LignesChargees& lignes, int slot)
 // Replays one journal: adds, then deletes, then changes. A delete or a
 // change must reach exactly the row its record was read from, still as it
 // was read; otherwise the file was changed or replaced behind our back.
-// Each row written is read back for its fingerprint.
+// Each row written gets its new fingerprint, kept for the next save.
 // The identity of each record written goes into its companion row (none
 // when the file has no sound companions); a deleted record leaves its
 // tombstone.
@@ -78,30 +80,36 @@ public:
             return;
         if (!ecrire_)
             ecrire_.emplace(base_.preparer(sqlInsertionAvecCle(*compagne_, "INSERT OR REPLACE").constData()));
-        Identite i = f.identite;
-        i.Uid = uid(f, cle);
-        lierFiche(*ecrire_, *compagne_, i);
+        lierFiche(*ecrire_, *compagne_, f.identite);
+        if (f.identite.Uid.isEmpty()) {
+            static const int parametreUid = parametreColonne(*compagne_, "Uid");
+            ecrire_->lierTexte(parametreUid, fctUidDerive(decrite_.nom, cle));
+        }
         ecrire_->lierEntier(nbColonnesLues(*compagne_), cle);
         ecrire_->executer();
     }
+    // A deleted record's companion row goes and its tombstone is written a
+    // batch at a time (see finirSuppressions).
     void supprime(const Fiche& f)
     {
         if (!compagne_)
             return;
-        if (!oublier_) {
-            oublier_.emplace(
-                base_.preparer((QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id = ?1").constData()));
-            tombe_.emplace(base_.preparer(sqlInsertion(TABLE_TOMBES).constData()));
-        }
         const qint64 cle = f.*decrite_.champCle;
-        oublier_->lierEntier(1, cle);
-        oublier_->executer();
         if (!maintenant_)
             maintenant_ = fctMaintenantUtc();  // one clock reading for the save's tombstones
-        const Tombe t{uid(f, cle), QString::fromLatin1(decrite_.nom),
-                      f.identite.Modifie ? f.identite.Modifie : maintenant_};
-        lierFiche(*tombe_, TABLE_TOMBES, t);
-        tombe_->executer();
+        if (nomTable_.isEmpty())
+            nomTable_ = QString::fromLatin1(decrite_.nom);
+        supprimees_.push_back({uid(f, cle), nomTable_, f.identite.Modifie ? f.identite.Modifie : maintenant_, cle});
+        if (supprimees_.size() == LOT)
+            ecrireSuppressions();
+    }
+    // Before any change of the same table: a companion row written for a
+    // changed record must come after the removal of a deleted one's that
+    // had the same key (a file may hold a key twice).
+    void finirSuppressions()
+    {
+        if (!supprimees_.empty())
+            ecrireSuppressions();
     }
 
 private:
@@ -128,11 +136,43 @@ private:
     {
         return f.identite.Uid.isEmpty() ? fctUidDerive(decrite_.nom, cle) : f.identite.Uid;
     }
+    // One statement removes a batch of companion rows, one writes their
+    // tombstones: a statement per row would cost several times the row.
+    static constexpr size_t LOT = 16;
+    void ecrireSuppressions()
+    {
+        const int n = static_cast<int>(supprimees_.size());
+        if (!oublier_) {
+            QByteArray sql = QByteArray("DELETE FROM ") + compagne_->nom + " WHERE Id IN (?1";
+            for (size_t p = 2; p <= LOT; ++p)
+                sql += ",?" + QByteArray::number(static_cast<int>(p));
+            oublier_.emplace(base_.preparer((sql + ")").constData()));
+        }
+        // A batch not full repeats its last key.
+        for (size_t p = 0; p < LOT; ++p)
+            oublier_->lierEntier(static_cast<int>(p) + 1, supprimees_[std::min(p, supprimees_.size() - 1)].Id);
+        oublier_->executer();
+        std::optional<Requete> reste;
+        if (supprimees_.size() < LOT)
+            reste.emplace(base_.preparer(sqlInsertionLot(TABLE_TOMBES, n).constData()));
+        else if (!tombes_) {
+            static const QByteArray lot = sqlInsertionLot(TABLE_TOMBES, static_cast<int>(LOT));
+            tombes_.emplace(base_.preparer(lot.constData()));
+        }
+        Requete& tombes = reste ? *reste : *tombes_;
+        const int parLigne = static_cast<int>(TABLE_TOMBES.colonnes.size());
+        for (int l = 0; l < n; ++l)
+            lierFiche(tombes, TABLE_TOMBES, supprimees_[static_cast<size_t>(l)], l * parLigne);
+        tombes.executer();
+        supprimees_.clear();
+    }
     Base& base_;
     const TableBase<Fiche>& decrite_;
     const TableBase<Identite>* compagne_;
-    std::optional<Requete> ecrire_, changer_, oublier_, tombe_;
+    std::optional<Requete> ecrire_, changer_, oublier_, tombes_;
     qint64 maintenant_ = 0;
+    QString nomTable_;
+    std::vector<Tombe> supprimees_;  // Id: the deleted record's key
 };
 
 template <typename Fiche>
@@ -145,16 +185,28 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         return;
     const SqlTable& t = sqlDe(decrite);
     EcritureIdentite<Fiche> identites(base, decrite, compagne);
-    // Each row written is read back for its new fingerprint, by its rowid
-    // (a RETURNING clause costs more than this second look-up).
-    Requete relire = base.preparer(
-        (QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom + " WHERE rowid = ?1").constData());
-    const auto empreinte = [&](qint64 rowid) {
-        relire.lierEntier(1, rowid);
+    // Each row written gets its new fingerprint from the values bound when
+    // the table keeps them as they are; otherwise it is read back by its
+    // rowid (a RETURNING clause costs more than this second look-up).
+    // Asking the file how it keeps its columns costs a few statements:
+    // worth it only for a save that writes many rows.
+    constexpr size_t ECRITS_POUR_PREVOIR = 32;
+    const bool fidele = journal.ajoute.entrees.size() + journal.modifie.entrees.size() >= ECRITS_POUR_PREVOIR
+                        && fctStockageFidele(base, decrite);
+    const int nbColonnes = static_cast<int>(decrite.colonnes.size());
+    std::optional<Requete> relire;
+    const auto empreinte = [&](const Requete& ecrite, qint64 rowid) {
         qint64 e = 0;
-        if (!relire.suivante() || !relire.entier(0, e))
+        if (fidele && ecrite.empreinteLiee(rowid, 1, nbColonnes, e))
+            return e;
+        if (!relire)
+            relire.emplace(base.preparer((QByteArray("SELECT empreinte(") + t.colonnes + ") FROM " + decrite.nom
+                                          + " WHERE rowid = ?1")
+                                             .constData()));
+        relire->lierEntier(1, rowid);
+        if (!relire->suivante() || !relire->entier(0, e))
             conflit();
-        relire.reinitialiser();
+        relire->reinitialiser();
         return e;
     };
     if (!journal.ajoute.entrees.empty()) {
@@ -180,7 +232,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
                 throw;
             }
             const qint64 rowid = base.dernierId();
-            const qint64 e = empreinte(rowid);
+            const qint64 e = empreinte(*q, rowid);
             clesAjoutees[slot] = rowid;
             ecrits.emplace_back(slot, LigneChargee{rowid, e});
             identites.ecrit(table[slot], rowid, true);
@@ -202,6 +254,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
             ecrits.emplace_back(slot, LigneChargee{});
             identites.supprime(table[slot]);
         }
+        identites.finirSuppressions();
     }
     if (journal.modifie.entrees.empty())
         return;
@@ -219,7 +272,7 @@ void ecrireTable(Base& base, const TableBase<Fiche>& decrite, const TableBase<Id
         upd.executer();
         if (base.lignesModifiees() != 1)
             conflit();  // no row is still the one that was read
-        ecrits.emplace_back(slot, LigneChargee{l.rowid, empreinte(l.rowid)});
+        ecrits.emplace_back(slot, LigneChargee{l.rowid, empreinte(upd, l.rowid)});
         identites.ecrit(rec, rec.*decrite.champCle, false);
     }
 }
@@ -266,19 +319,43 @@ void verifierLiens(Base& base)
                 it->second = k;
         }
     }
-    Requete q = base.preparer((QByteArray("SELECT 1 FROM contact") + memeLigne(sqlDe(TABLE_CONTACT), 1)).constData());
+    std::vector<LigneChargee> aVerifier;
     for (const auto& [cle, contact] : liens) {
         // A contact this save changes has its row checked by its own write,
         // in this transaction, against the same rowid and fingerprint.
         if (contact == 0 || tabContact[contact].estModifie)
             continue;
-        const LigneChargee& l = ligneChargee(lignesContact, contact);
-        q.lierEntier(1, l.rowid);
-        q.lierEntier(2, l.empreinte);
-        const bool present = q.suivante();
+        aVerifier.push_back(ligneChargee(lignesContact, contact));
+    }
+    if (aVerifier.empty())
+        return;
+    // Checked a batch of rows at a time: one statement per row would cost
+    // several times the check itself. A batch not full repeats its last row.
+    const size_t lot = std::min<size_t>(32, aVerifier.size());
+    QByteArray sql = "SELECT rowid, empreinte(" + sqlDe(TABLE_CONTACT).colonnes + ") FROM contact WHERE rowid IN (";
+    for (size_t p = 1; p <= lot; ++p)
+        sql += (p > 1 ? ",?" : "?") + QByteArray::number(static_cast<int>(p));
+    Requete q = base.preparer((sql + ")").constData());
+    std::vector<LigneChargee> lues;
+    for (size_t debut = 0; debut < aVerifier.size(); debut += lot) {
+        const size_t fin = std::min(aVerifier.size(), debut + lot);
+        for (size_t p = 0; p < lot; ++p)
+            q.lierEntier(static_cast<int>(p) + 1, aVerifier[std::min(debut + p, fin - 1)].rowid);
+        lues.clear();
+        while (q.suivante()) {
+            LigneChargee l;
+            q.entier(0, l.rowid);
+            q.entier(1, l.empreinte);
+            lues.push_back(l);
+        }
         q.reinitialiser();
-        if (!present)
-            conflit();
+        for (size_t k = debut; k < fin; ++k) {
+            const LigneChargee& attendue = aVerifier[k];
+            if (std::none_of(lues.begin(), lues.end(), [&](const LigneChargee& l) {
+                    return l.rowid == attendue.rowid && l.empreinte == attendue.empreinte;
+                }))
+                conflit();
+        }
     }
 }
 

@@ -34,15 +34,24 @@ QByteArray sqlLecture(const TableBase<Fiche>& t)
 }
 
 template <typename Fiche>
-QByteArray sqlInsertion(const TableBase<Fiche>& t)
+QByteArray sqlInsertionLot(const TableBase<Fiche>& t, int lignes)
 {
     QByteArray noms, valeurs;
-    for (size_t i = 0; i < t.colonnes.size(); ++i) {
-        const QByteArray separateur = i ? ", " : "";
-        noms += separateur + t.colonnes[i].nom;
-        valeurs += separateur + "?" + QByteArray::number(static_cast<int>(i) + 1);
+    for (size_t i = 0; i < t.colonnes.size(); ++i)
+        noms += (i ? ", " : "") + QByteArray(t.colonnes[i].nom);
+    const int n = static_cast<int>(t.colonnes.size());
+    for (int l = 0; l < lignes; ++l) {
+        valeurs += l ? "), (" : "";
+        for (int i = 0; i < n; ++i)
+            valeurs += (i ? ", ?" : "?") + QByteArray::number(l * n + i + 1);
     }
     return QByteArray("INSERT INTO ") + t.nom + " (" + noms + ") VALUES (" + valeurs + ")";
+}
+
+template <typename Fiche>
+QByteArray sqlInsertion(const TableBase<Fiche>& t)
+{
+    return sqlInsertionLot(t, 1);
 }
 
 template <typename Fiche>
@@ -56,10 +65,10 @@ QByteArray sqlModification(const TableBase<Fiche>& t)
 }
 
 template <typename Fiche>
-void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche)
+void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche, int decalage)
 {
     for (size_t i = 0; i < t.colonnes.size(); ++i) {
-        const int parametre = static_cast<int>(i) + 1;
+        const int parametre = static_cast<int>(i) + 1 + decalage;
         std::visit(
             [&](auto Fiche::*champ) {
                 if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fiche.*champ)>, TexteCompact>)
@@ -98,7 +107,8 @@ int parametreColonne(const TableBase<Fiche>& t, const char* nom)
     template QByteArray sqlLecture(const TableBase<Fiche>&);                                      \
     template QByteArray sqlInsertion(const TableBase<Fiche>&);                                    \
     template QByteArray sqlModification(const TableBase<Fiche>&);                                 \
-    template void lierFiche(platform::Requete&, const TableBase<Fiche>&, const Fiche&);           \
+    template void lierFiche(platform::Requete&, const TableBase<Fiche>&, const Fiche&, int);      \
+    template QByteArray sqlInsertionLot(const TableBase<Fiche>&, int);                            \
     template int parametreColonne(const TableBase<Fiche>&, const char*);                         \
     template QByteArray sqlInsertionAvecCle(const TableBase<Fiche>&, const char*);
 

@@ -61,6 +61,10 @@ QByteArray sqlLecture(const TableBase<Fiche>& t);
 // Every column but the identifier, bound from parameter 1 in the list's order.
 template <typename Fiche>
 QByteArray sqlInsertion(const TableBase<Fiche>& t);
+// The same for several rows at once, each row's parameters after the one
+// before's.
+template <typename Fiche>
+QByteArray sqlInsertionLot(const TableBase<Fiche>& t, int lignes);
 // Every column, then the key bound last (parameter nbColonnesLues); verbe is
 // "INSERT" or "INSERT OR REPLACE".
 template <typename Fiche>
@@ -99,9 +103,10 @@ void lireFiche(const platform::Requete& r, qint64 cle, Fiche& fiche, TextesParta
     }(std::make_index_sequence<Table.colonnes.size()>{});
 }
 
-// Binds the record's fields as sqlInsertion and sqlModification expect them.
+// Binds the record's fields as sqlInsertion and sqlModification expect them;
+// with a shift, to the parameters of a later row of sqlInsertionLot.
 template <typename Fiche>
-void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche);
+void lierFiche(platform::Requete& r, const TableBase<Fiche>& t, const Fiche& fiche, int decalage = 0);
 // The parameter a column is bound to, to bind another value in its place.
 template <typename Fiche>
 int parametreColonne(const TableBase<Fiche>& t, const char* nom);

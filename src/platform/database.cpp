@@ -21,35 +21,11 @@ namespace {
     throw ErreurBase(db ? sqlite3_extended_errcode(db) : code, QString::fromUtf8(msg));
 }
 
-// One stored value into a fingerprint: its kind, its size and its bytes.
-quint64 melanger(quint64 h, sqlite3_value* v)
+// One value into a fingerprint: its kind, its size and its bytes.
+// A word at a time: this runs over every loaded row, so it must be cheap;
+// it only has to tell a changed row from the one read, not resist forgery.
+quint64 melangerOctets(quint64 h, int type, const void* p, size_t n)
 {
-    const int type = sqlite3_value_type(v);
-    const void* p = nullptr;
-    size_t n = 0;
-    qint64 entier = 0;
-    double reel = 0;
-    switch (type) {
-    case SQLITE_INTEGER:
-        entier = sqlite3_value_int64(v);
-        p = &entier;
-        n = sizeof entier;
-        break;
-    case SQLITE_FLOAT:
-        reel = sqlite3_value_double(v);
-        p = &reel;
-        n = sizeof reel;
-        break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-        p = sqlite3_value_blob(v);
-        n = static_cast<size_t>(sqlite3_value_bytes(v));
-        break;
-    default:
-        break;
-    }
-    // A word at a time: this runs over every loaded row, so it must be cheap;
-    // it only has to tell a changed row from the one read, not resist forgery.
     constexpr quint64 K = 0x9E3779B97F4A7C15ull;
     auto melangerMot = [](quint64 x, quint64 mot) {
         x = (x ^ mot) * K;
@@ -71,6 +47,37 @@ quint64 melanger(quint64 h, sqlite3_value* v)
     return h;
 }
 
+quint64 melangerEntier(quint64 h, qint64 entier)
+{
+    return melangerOctets(h, SQLITE_INTEGER, &entier, sizeof entier);
+}
+
+// One stored value into a fingerprint.
+quint64 melanger(quint64 h, sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    switch (type) {
+    case SQLITE_INTEGER:
+        return melangerEntier(h, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+        const double reel = sqlite3_value_double(v);
+        return melangerOctets(h, type, &reel, sizeof reel);
+    }
+    case SQLITE_TEXT: {
+        // As UTF-8 whatever the file's encoding: the SQL function is handed
+        // its texts so, and a row read must match the same row checked.
+        const unsigned char* p = sqlite3_value_text(v);
+        return melangerOctets(h, type, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(v);
+        return melangerOctets(h, type, p, static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    default:
+        return melangerOctets(h, type, nullptr, 0);
+    }
+}
+
 void fonctionEmpreinte(sqlite3_context* contexte, int nb, sqlite3_value** valeurs)
 {
     quint64 h = 0;
@@ -80,6 +87,14 @@ void fonctionEmpreinte(sqlite3_context* contexte, int nb, sqlite3_value** valeur
 }
 
 } // namespace
+
+// The engine counts every allocation for its statistics under a lock shared
+// by all connections, twice per allocation; nothing here reads those counts,
+// and a save allocates for every value it writes. Settable only before the
+// engine starts, so once, before the first connection.
+[[maybe_unused]] const bool sansComptes = [] {
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}();
 
 Base::Base(const QString& chemin, Mode mode)
 {
@@ -183,7 +198,7 @@ Requete::~Requete()
     sqlite3_finalize(stmt_);
 }
 
-Requete::Requete(Requete&& autre) noexcept : db_(autre.db_), stmt_(autre.stmt_)
+Requete::Requete(Requete&& autre) noexcept : db_(autre.db_), stmt_(autre.stmt_), liees_(std::move(autre.liees_))
 {
     autre.stmt_ = nullptr;
 }
@@ -208,20 +223,34 @@ void Requete::reinitialiser()
     sqlite3_reset(stmt_);
 }
 
+Requete::Liee& Requete::liee(int index)
+{
+    if (index < 1)
+        echec(SQLITE_RANGE);
+    if (liees_.size() < static_cast<size_t>(index))
+        liees_.resize(static_cast<size_t>(index));
+    return liees_[static_cast<size_t>(index) - 1];
+}
+
 void Requete::lierTexte(int index, const QString& valeur)
 {
-    // The UTF-8 is made straight into memory the engine takes over, rather
-    // than into a buffer it would copy again: a save binds thousands.
-    char* octets = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(valeur.size()) * 3 + 1));
-    if (!octets)
-        echec(SQLITE_NOMEM);
+    // The UTF-8 is made straight into this parameter's buffer, which the
+    // engine reads in place until the next binding: a save binds thousands
+    // of texts, none of them copied or allocated once the buffers are grown.
+    Liee& l = liee(index);
+    l.type = 0;
+    const qsizetype place = valeur.size() * 3 + 1;
+    if (l.octets.size() < place)
+        l.octets.resize(place);
     QStringEncoder utf8(QStringEncoder::Utf8);
-    char* const fin = utf8.appendToBuffer(octets, valeur);
-    // The engine frees the text itself, on failure too.
-    const int rc = sqlite3_bind_text64(stmt_, index, octets, static_cast<sqlite3_uint64>(fin - octets), sqlite3_free,
+    char* const debut = l.octets.data();
+    char* const fin = utf8.appendToBuffer(debut, valeur);
+    l.taille = fin - debut;
+    const int rc = sqlite3_bind_text64(stmt_, index, debut, static_cast<sqlite3_uint64>(l.taille), SQLITE_STATIC,
                                        SQLITE_UTF8);
     if (rc != SQLITE_OK)
         echec(rc);
+    l.type = SQLITE_TEXT;
 }
 
 void Requete::lierTexteUtf8(int index, std::string_view valeur)
@@ -234,9 +263,31 @@ void Requete::lierTexteUtf8(int index, std::string_view valeur)
 
 void Requete::lierEntier(int index, qint64 valeur)
 {
+    Liee& l = liee(index);
+    l.type = 0;
     const int rc = sqlite3_bind_int64(stmt_, index, valeur);
     if (rc != SQLITE_OK)
         echec(rc);
+    l.type = SQLITE_INTEGER;
+    l.entier = valeur;
+}
+
+bool Requete::empreinteLiee(qint64 cle, int premier, int nb, qint64& empreinte) const
+{
+    if (premier < 1 || liees_.size() < static_cast<size_t>(premier - 1 + nb))
+        return false;
+    quint64 h = melangerEntier(0, cle);
+    for (int i = premier - 1; i < premier - 1 + nb; ++i) {
+        const Liee& l = liees_[static_cast<size_t>(i)];
+        switch (l.type) {
+        case SQLITE_TEXT: h = melangerOctets(h, SQLITE_TEXT, l.octets.constData(), static_cast<size_t>(l.taille)); break;
+        case SQLITE_INTEGER: h = melangerEntier(h, l.entier); break;
+        case SQLITE_NULL: h = melangerOctets(h, SQLITE_NULL, nullptr, 0); break;
+        default: return false;
+        }
+    }
+    empreinte = static_cast<qint64>(h);
+    return true;
 }
 
 void LibererValeur::operator()(sqlite3_value* v) const
@@ -246,6 +297,7 @@ void LibererValeur::operator()(sqlite3_value* v) const
 
 void Requete::lierBrute(int index, const ValeurBrute& valeur)
 {
+    liee(index).type = 0;  // a raw value's stored form is not foreseen
     const int rc = sqlite3_bind_value(stmt_, index, valeur.get());
     if (rc != SQLITE_OK)
         echec(rc);
@@ -253,9 +305,12 @@ void Requete::lierBrute(int index, const ValeurBrute& valeur)
 
 void Requete::lierNul(int index)
 {
+    Liee& l = liee(index);
+    l.type = 0;
     const int rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK)
         echec(rc);
+    l.type = SQLITE_NULL;
 }
 
 ValeurBrute Requete::brute(int colonne) const

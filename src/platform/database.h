@@ -6,7 +6,10 @@
 #include <QtGlobal>
 #include <stdexcept>
 
+#include <QByteArray>
+
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -96,11 +99,27 @@ public:
     // (kind and bytes), to tell whether a row is still the one that was read.
     // SQL statements of any connection get the same as empreinte(col, ...).
     qint64 empreinte(int nbColonnes) const;
+    // The fingerprint the row these parameters write will have, without
+    // reading it back: the key (an integer, as a row's key is), then the
+    // values bound to the parameters from premier on, in order, as stored
+    // unchanged (the caller knows the columns keep them so). False when one
+    // of them was not bound here as a text, an integer or null.
+    bool empreinteLiee(qint64 cle, int premier, int nb, qint64& empreinte) const;
 
 private:
     [[noreturn]] void echec(int code) const;
+    // What was last bound to a parameter, kept while the statement may use
+    // it: a text's UTF-8 is made into a buffer reused from row to row.
+    struct Liee {
+        int type = 0;  // an SQLite type, 0 when unknown (a raw value)
+        qint64 entier = 0;
+        QByteArray octets;
+        qsizetype taille = 0;
+    };
+    Liee& liee(int index);
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::vector<Liee> liees_;
 };
 
 // A transaction, begun when made. Unless valider() committed it, it is

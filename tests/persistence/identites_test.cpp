@@ -3,6 +3,7 @@
 #include "persistence/schema.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
+#include "store/identite.h"
 #include "store/operations.h"
 #include "store/state.h"
 #include "support/fixture.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <QUuid>
+
+#include <limits>
 
 namespace {
 
@@ -42,6 +46,50 @@ protected:
             .join(',');
     }
 };
+
+// The UID derived from a record's table and key is the name-based UUID the
+// exports have always given it ("contact/12" in the program's namespace),
+// whatever the key and however long the table's name.
+TEST(Identites, TheDerivedUidIsTheNameBasedUuidOfTableAndKey)
+{
+    const QUuid espace(QStringLiteral("{6b1f3c1e-2a57-4c8e-9d4e-5f0c2f6a9b31}"));
+    const char* const tables[] = {"contact", "rendezvous", "une_table_au_nom_assez_long_pour_deux_blocs"};
+    const qint64 cles[] = {0, 1, 12, 999999, 2147483647, 2147483648, -1,
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const char* table : tables)
+        for (qint64 cle : cles) {
+            const QString nom = QLatin1String(table) + u'/' + QString::number(cle);
+            EXPECT_EQ(fctUidDerive(table, cle),
+                      QStringLiteral("urn:uuid:") + QUuid::createUuidV5(espace, nom).toString(QUuid::WithoutBraces))
+                << nom.toStdString();
+        }
+    // Written out, so a change of the namespace cannot pass unseen.
+    EXPECT_EQ(fctUidDerive("contact", 1), QStringLiteral("urn:uuid:ea99f793-2c88-5dbc-bc1b-00818a18dd1c"));
+    EXPECT_EQ(fctUidDerive("rendezvous", 12), QStringLiteral("urn:uuid:cdc48573-7cd0-5774-b563-f28e877d6c20"));
+}
+
+// Many records deleted in one save: each one's companion row goes and each
+// leaves exactly one tombstone, with the UID and time it had.
+TEST_F(IdentitesTest, ManyDeletesInOneSaveLeaveOneTombstoneEach)
+{
+    creerBase();
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 75)"
+        " INSERT INTO contact (Id_contact, Nom, Prenom) SELECT i, 'N' || i, 'P' FROM n;"
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 75)"
+        " INSERT INTO contact_identite (Id, Uid, Modifie) SELECT i, 'u-' || i, i * 1000 FROM n");
+    subTransfert(false);
+    ASSERT_EQ(dernierContact, 75);
+    for (int k = 1; k <= 70; ++k)
+        noterSuppressionContact(k);
+    ASSERT_TRUE(subTransfert(true).reussi);
+    EXPECT_EQ(lignes("SELECT group_concat(Id) FROM (SELECT Id FROM contact_identite ORDER BY Id)"),
+              QStringList{"71,72,73,74,75"});
+    QStringList attendues;
+    for (int k = 1; k <= 70; ++k)
+        attendues << QStringLiteral("u-%1|contact|%2").arg(k).arg(k * 1000);
+    attendues.sort();
+    EXPECT_EQ(lignes("SELECT Uid || '|' || Fiche || '|' || Supprime FROM suppression ORDER BY 1"), attendues);
+}
 
 TEST_F(IdentitesTest, AnOlderFileIsCopiedThenUpgradedAndKeepsTheUidsItsExportsGave)
 {

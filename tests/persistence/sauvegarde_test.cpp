@@ -1,4 +1,7 @@
 #include "persistence/colonnes.h"
+#include "persistence/ecriture_journaux.h"
+#include "persistence/requetes.h"
+#include "persistence/schema.h"
 #include "persistence/transfert.h"
 #include "platform/database.h"
 #include "store/operations.h"
@@ -345,6 +348,105 @@ TEST_F(SauvegardeTest, RowsAreReachedByTheirOwnRowNotByTheirIdentifierColumn)
     ASSERT_TRUE(subTransfert(true).reussi);
     EXPECT_EQ(lignes("SELECT quote(Id_contact) || ':' || Nom || ':' || coalesce(Ville, '') FROM contact ORDER BY rowid"),
               (QStringList{"1:Premier:Brest", "'3':Texte:Nantes", "40000:Lointain:Rennes"}));
+    // The deleted twin's companion row went before the changed one's was
+    // written under the same key.
+    EXPECT_EQ(lignes("SELECT Id FROM contact_identite ORDER BY Id"), (QStringList{"1", "3", "40000"}));
+}
+
+// The fingerprint kept for each row a save writes is the one the file then
+// holds, whatever the file declares its columns as: otherwise the next save
+// of those records would be refused as a conflict, or a row changed behind
+// the program's back could pass for the one written.
+TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
+{
+    const QString contact = QStringLiteral(
+        "DROP TABLE contact; CREATE TABLE contact (Id_contact %1, Nom %2, Prenom TEXT, Adresse1 TEXT,"
+        " Adresse2 TEXT, CP %3, Ville TEXT, Pays TEXT, Telephone TEXT, Telecopie TEXT, Societe TEXT,"
+        " Portable TEXT, Email TEXT, Note TEXT)");
+    const QString rendezvous = QStringLiteral(
+        "DROP TABLE rendezvous; CREATE TABLE rendezvous (Id_rendezvous INTEGER PRIMARY KEY, Date TEXT,"
+        " Heure_debut TEXT, Heure_fin TEXT, Titre TEXT, Description TEXT, Priorite %1, Id_contact INTEGER)");
+    const struct { const char* nom; bool utf16; QString tables; } cas[] = {
+        {"the program's own file", false, {}},
+        {"a file whose texts are UTF-16", true, {}},
+        {"a postcode column that keeps numbers", false, contact.arg("INTEGER PRIMARY KEY", "TEXT", "NUMERIC")},
+        {"a name column declared as an integer", false, contact.arg("INTEGER PRIMARY KEY", "INT", "TEXT")},
+        {"columns without types", false, contact.arg("INTEGER PRIMARY KEY", "", "")},
+        {"a key that is not the row's number", false, contact.arg("INTEGER PRIMARY KEY DESC", "TEXT", "TEXT")},
+        {"a key column of any kind", false, contact.arg("", "TEXT", "TEXT")},
+        {"a priority that keeps reals", false, rendezvous.arg("REAL")},
+        {"a priority that keeps texts", false, rendezvous.arg("VARCHAR(4)")},
+    };
+    const QString colonnesContact = QString::fromUtf8(sqlDe(TABLE_CONTACT).colonnes);
+    const QString colonnesRendezvous = QString::fromUtf8(sqlDe(TABLE_RENDEZVOUS).colonnes);
+    const auto empreintesJustes = [&](const char* nom) {
+        QStringList fichierContact = lignes("SELECT rowid || ':' || empreinte(" + colonnesContact
+                                                  + ") FROM contact ORDER BY rowid");
+        QStringList fichierRendezvous = lignes("SELECT rowid || ':' || empreinte(" + colonnesRendezvous
+                                                     + ") FROM rendezvous ORDER BY rowid");
+        QStringList memoireContact, memoireRendezvous;
+        for (const LigneChargee& l : lignesContact)
+            if (l.rowid)
+                memoireContact << QStringLiteral("%1:%2").arg(l.rowid).arg(l.empreinte);
+        for (const LigneChargee& l : lignesRendezvous)
+            if (l.rowid)
+                memoireRendezvous << QStringLiteral("%1:%2").arg(l.rowid).arg(l.empreinte);
+        for (QStringList* l : {&memoireContact, &memoireRendezvous, &fichierContact, &fichierRendezvous})
+            l->sort();
+        EXPECT_EQ(memoireContact, fichierContact) << nom;
+        EXPECT_EQ(memoireRendezvous, fichierRendezvous) << nom;
+    };
+    for (const auto& c : cas) {
+        resetProgramState();
+        strAujourdhui = QStringLiteral("05/03/2004");
+        QFile::remove(cheminBase());
+        {
+            platform::Base neuve(cheminBase(), platform::Base::Mode::Creation);
+            if (c.utf16)
+                neuve.executer("PRAGMA encoding = 'UTF-16le'");
+            neuve.executer(schemaBdd().constData());
+        }
+        if (!c.tables.isEmpty())
+            sql(c.tables);
+        sql("INSERT INTO contact (Id_contact, Nom, Prenom) VALUES (1, 'Alpha', 'P'), (2, 'Bêta', 'P');"
+            " INSERT INTO rendezvous (Date, Heure_debut, Titre, Priorite, Id_contact)"
+            " VALUES ('05/03/2004', '10:00', 'Réunion', 1, 2)");
+        subTransfert(false);
+        ASSERT_EQ(dernierContact, 2) << c.nom;
+        ASSERT_EQ(dernierRendezvous, 1) << c.nom;
+        // Three saves over the same records, each checking the rows the one
+        // before wrote against the fingerprints it kept: the first two write
+        // enough rows that the save asks how the file keeps its columns, the
+        // last one writes two rows, which are read back.
+        for (int tour = 0; tour < 3; ++tour) {
+            tabContact[1].Nom = QStringLiteral("%1").arg(1234 + tour);
+            tabContact[1].CP = QStringLiteral("6900%1").arg(tour);
+            noterModificationContact(1);
+            tabRendezvous[1].Priorite = static_cast<qint16>(2 - tour);
+            tabRendezvous[1].Titre += QStringLiteral(" ✓");
+            noterModificationRendezvous(1);
+            for (int n = 0; tour < 2 && n < 40; ++n) {
+                const int ajoute = ajouterContact(QStringLiteral("0%1").arg(n));
+                tabContact[ajoute].CP = QStringLiteral("01000");
+                const int rv = noterAjoutRendezvous();
+                tabRendezvous[rv].Date = QStringLiteral("06/03/2004");
+                tabRendezvous[rv].Heure_debut = QStringLiteral("09:00");
+                tabRendezvous[rv].Titre = QStringLiteral("Ajouté");
+                tabRendezvous[rv].Priorite = 2;
+                tabRendezvous[rv].Id_contact = 1;
+            }
+            const ResultatTransfert r = subTransfert(true);
+            ASSERT_TRUE(r.reussi) << c.nom << " " << tour << " " << r.raison.toStdString();
+            empreintesJustes(c.nom);
+        }
+        // A row rewritten behind the program's back is still told apart.
+        sql("UPDATE contact SET Ville = 'Ailleurs' WHERE rowid = 1");
+        tabContact[1].Note = QStringLiteral("encore");
+        noterModificationContact(1);
+        const QByteArray avant = contenuBase();
+        EXPECT_EQ(subTransfert(true).raison, MSG_CONFLIT) << c.nom;
+        EXPECT_EQ(contenuBase(), avant) << c.nom;
+    }
 }
 
 TEST_F(SauvegardeTest, ALinkToAContactAddedThisRunGetsItsKey)
@@ -389,6 +491,39 @@ TEST_F(SauvegardeTest, ALinkToAContactChangedElsewhereRefusesTheSave)
         EXPECT_EQ(resultat.reussi, c.reussi) << c.nom;
         EXPECT_EQ(compter("rendezvous"), c.reussi ? 1 : 0) << c.nom;
     }
+}
+
+// Links to many contacts are all checked: whichever of them was changed or
+// deleted behind the program's back refuses the save.
+TEST_F(SauvegardeTest, EveryOneOfManyLinkedContactsIsChecked)
+{
+    constexpr int NOMBRE = 70;
+    const auto essayer = [&](const QString& ailleurs) {
+        resetProgramState();
+        sql(QStringLiteral("DELETE FROM contact; DELETE FROM rendezvous;"
+                           " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                           " INSERT INTO contact (Id_contact, Nom, Prenom) SELECT i, 'N' || i, 'P' FROM n")
+                .arg(NOMBRE));
+        subTransfert(false);
+        for (int cle = NOMBRE; cle >= 1; --cle) {
+            const int r = noterAjoutRendezvous();
+            tabRendezvous[r].Date = QStringLiteral("06/03/2004");
+            tabRendezvous[r].Heure_debut = QStringLiteral("14:00");
+            tabRendezvous[r].Titre = QStringLiteral("Avec %1").arg(cle);
+            tabRendezvous[r].Id_contact = cle;
+        }
+        if (!ailleurs.isEmpty())
+            sql(ailleurs);
+        return subTransfert(true).reussi;
+    };
+    for (int cle = 1; cle <= NOMBRE; ++cle) {
+        const QString ailleurs = cle % 2 ? QStringLiteral("UPDATE contact SET Note = 'x' WHERE Id_contact = %1")
+                                         : QStringLiteral("DELETE FROM contact WHERE Id_contact = %1");
+        EXPECT_FALSE(essayer(ailleurs.arg(cle))) << cle;
+        EXPECT_EQ(compter("rendezvous"), 0) << cle;
+    }
+    EXPECT_TRUE(essayer(QString()));
+    EXPECT_EQ(compter("rendezvous"), NOMBRE);
 }
 
 TEST_F(SauvegardeTest, TriggersAndViewsOfTheFileNeverAct)
