@@ -255,10 +255,22 @@ void Requete::lierTexte(int index, const QString& valeur)
 
 void Requete::lierTexteUtf8(int index, std::string_view valeur)
 {
-    const int rc = sqlite3_bind_text64(stmt_, index, valeur.empty() ? "" : valeur.data(),
-                                       static_cast<sqlite3_uint64>(valeur.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // Into the parameter's buffer as lierTexte does, so the row's
+    // fingerprint can be made from what was bound.
+    Liee& l = liee(index);
+    l.type = 0;
+    const qsizetype taille = static_cast<qsizetype>(valeur.size());
+    if (l.octets.size() < taille + 1)
+        l.octets.resize(taille + 1);
+    char* const debut = l.octets.data();
+    if (taille)
+        std::memcpy(debut, valeur.data(), valeur.size());
+    l.taille = taille;
+    const int rc = sqlite3_bind_text64(stmt_, index, debut, static_cast<sqlite3_uint64>(taille), SQLITE_STATIC,
+                                       SQLITE_UTF8);
     if (rc != SQLITE_OK)
         echec(rc);
+    l.type = SQLITE_TEXT;
 }
 
 void Requete::lierEntier(int index, qint64 valeur)
