@@ -40,7 +40,8 @@ private:
         int lus = 0;
         bool abandon = false;
     };
-    // Counts a text read and gives the column up when it is not worth it.
-    void compter(Colonne& c, std::size_t nbConnus);
+    // The known copy of this text in the column's map, or a new one.
+    template <typename Texte>
+    Texte partager(int colonne, std::unordered_map<std::size_t, Texte> Colonne::*connus, std::string_view utf8);
     std::array<Colonne, 16> colonnes_;
 };

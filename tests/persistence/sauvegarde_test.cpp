@@ -357,6 +357,25 @@ TEST_F(SauvegardeTest, RowsAreReachedByTheirOwnRowNotByTheirIdentifierColumn)
 // holds, whatever the file declares its columns as: otherwise the next save
 // of those records would be refused as a conflict, or a row changed behind
 // the program's back could pass for the one written.
+// A written row's fingerprint is known from what was bound, whichever way
+// its texts were bound (from characters, or from a record's own UTF-8), and
+// it is the one the file gives the row.
+TEST_F(SauvegardeTest, ARowBoundFromEitherTextFormHasTheFingerprintTheFileGivesIt)
+{
+    platform::Base base(cheminBase(), platform::Base::Mode::LectureEcriture);
+    platform::Requete q = base.preparer("INSERT INTO contact (Nom, Prenom, Note, Id_contact) VALUES (?1, ?2, ?3, ?4)");
+    const TexteCompact prenom(QStringLiteral("Zoé 😀"));
+    q.lierTexte(1, QStringLiteral("Lefèvre"));
+    q.lierTexteUtf8(2, prenom.utf8());
+    q.lierTexteUtf8(3, {});
+    q.lierEntier(4, 7);
+    q.executer();
+    qint64 liee = 0;
+    ASSERT_TRUE(q.empreinteLiee(7, 1, 3, liee));
+    EXPECT_EQ(lignes("SELECT empreinte(Id_contact, Nom, Prenom, Note) FROM contact"),
+              QStringList{QString::number(liee)});
+}
+
 TEST_F(SauvegardeTest, TheFingerprintKeptForARowWrittenIsTheOneTheFileHolds)
 {
     const QString contact = QStringLiteral(
